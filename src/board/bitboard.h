@@ -1,0 +1,125 @@
+// The position record: piece bitboards, incremental summaries, both hash keys,
+// and the precomputed tables every board carries.
+#ifndef QUORVATH_BITBOARD_H
+#define QUORVATH_BITBOARD_H
+
+#include <cstdint>
+
+typedef uint64_t Bitboard;
+
+// Piece codes: white 1..6, black = white + 7, 0 empty, 7 unused.
+enum PieceCode : int8_t {
+  EMPTY = 0,
+  WKING = 1, WQUEEN = 2, WROOK = 3, WKNIGHT = 4, WBISHOP = 5, WPAWN = 6,
+  BKING = 8, BQUEEN = 9, BROOK = 10, BKNIGHT = 11, BBISHOP = 12, BPAWN = 13
+};
+
+enum Side : uint8_t { BLACK = 0, WHITE = 1 };
+
+// Squares 1..64, a1 = 1 ... h8 = 64; 0 is "no square".
+enum SquareName : int8_t {
+  A1 = 1, B1, C1, D1, E1, F1, G1, H1,
+  A2, B2, C2, D2, E2, F2, G2, H2,
+  A3, B3, C3, D3, E3, F3, G3, H3,
+  A4, B4, C4, D4, E4, F4, G4, H4,
+  A5, B5, C5, D5, E5, F5, G5, H5,
+  A6, B6, C6, D6, E6, F6, G6, H6,
+  A7, B7, C7, D7, E7, F7, G7, H7,
+  A8, B8, C8, D8, E8, F8, G8, H8
+};
+
+// Program-wide constant tables.
+extern const Bitboard squareBit[65];
+extern const int rankOf[65];
+extern const int fileOf[65];
+
+class Move;
+
+class BitBoard {
+ public:
+  Bitboard whiteKing, blackKing, whiteQueens, blackQueens, whiteRooks, blackRooks,
+      whiteBishops, blackBishops, whitePawns, blackPawns, whiteKnights, blackKnights;
+  Bitboard knightAttacks[65];
+  Bitboard kingAttacks[65];
+  Bitboard diagonalMask[65];
+  Bitboard antiDiagonalMask[65];
+  Bitboard antiDiagonalH1A8, diagonalA1H8;
+  Bitboard fileMask[9];
+  Bitboard rankMask[9];
+  Bitboard clearMask[65];
+  int whitePawnsOnFile[9];
+  int blackPawnsOnFile[9];
+  int lsbTable[65536];
+  int isolatedFiles[256];
+  int plyCount;
+  int whitePieceCount, blackPieceCount, totalPieces;
+  int8_t distance[65][65];
+  uint32_t hashKey;
+  uint32_t pawnHashKey;
+  int fiftyCounter;
+  int numPieces;
+  int pieceValue[14];
+  int16_t material;
+  int8_t enPassantSquare;
+  uint8_t whiteShortCastle, blackShortCastle, whiteLongCastle, blackLongCastle;
+  Bitboard whitePieces, blackPieces;
+  uint8_t sideToMove;
+  int8_t whiteKingSquare, blackKingSquare;
+
+  BitBoard();
+
+  // Bit helpers.
+  static void setBit(Bitboard& b, int8_t s) { b |= squareBit[(uint8_t)s]; }
+  void unsetBit(Bitboard& b, int8_t s) const { b &= clearMask[(uint8_t)s]; }
+  static bool bitAt(Bitboard b, int8_t s) { return (b & squareBit[(uint8_t)s]) != 0; }
+  // The lowest set square of the most significant non-empty 16-square group;
+  // this group order fixes the order of generated moves. Same result as the
+  // lsbTable walk, computed with bit-scan builtins.
+  static int lsb(Bitboard b) {
+    if (b >> 48) return __builtin_ctzll(b >> 48) + 49;
+    if (b >> 32) return __builtin_ctzll(b >> 32) + 33;
+    if (b >> 16) return __builtin_ctzll(b >> 16) + 17;
+    return b ? __builtin_ctzll(b) + 1 : 0;
+  }
+  static int popCount(Bitboard b) { return __builtin_popcountll(b); }
+  static void printBits(Bitboard b);
+
+  // Board state.
+  void initBoard();
+  void ClearBoard();
+  int8_t getSquare(int8_t s) const;
+  void setSquare(int8_t s, int8_t p);
+  void HashCode();
+  uint32_t getHashCode() const { return hashKey; }
+  void UpdateHashPiece(int8_t s, int8_t p);
+  void UpdateHashCode(int8_t a, int8_t b, int8_t p);
+  int countMaterial();
+  int findPiece(int start, int8_t p) const;
+  int findPieceRow(char rankDigit, int8_t p) const;
+  int findPieceFile(char fileLetter, int8_t p) const;
+
+  // Making and unmaking moves.
+  void MakeMove(Move* m);
+  void UnmakeMove(Move* m);
+
+  // Evaluation from the side to move's view.
+  int Evaluate(short alpha, short beta);
+
+  // Printouts.
+  void printASCII();
+
+  // Recomputes every summary and both keys from the bitboards and compares
+  // them with the incremental values; true when they agree.
+  bool isConsistent() const;
+  // Member-by-member equality of the position state (not the constant tables).
+  bool samePosition(const BitBoard& other) const;
+};
+
+#ifdef QUORVATH_CHECK_BOARD
+#include <cassert>
+#define QUORVATH_ASSERT_BOARD(b) assert((b)->isConsistent())
+#else
+#define QUORVATH_ASSERT_BOARD(b) ((void)0)
+#endif
+
+#endif

@@ -1,0 +1,56 @@
+// The engine driver: the game board, the thinking loop on the main thread and
+// the command dispatcher on the input thread.
+#ifndef QUORVATH_INTERFAC_H
+#define QUORVATH_INTERFAC_H
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+
+#include "bitboard.h"
+#include "wordreader.h"
+
+extern const char* const QUORVATH_VERSION;  // "1.31"
+
+class InterfaceX {
+ public:
+  std::atomic<bool> wasThinking{false};
+  std::atomic<bool> running{true};
+  BitBoard* board;
+  int protocol = 1;
+
+  // Guards the game board whenever the input thread reads it while the
+  // thinking loop may change it ("bd", "legal", "escapes" copy it under it).
+  std::mutex boardLock;
+  // Where commands are read from; standard input unless a test says otherwise.
+  WordReader* reader;
+
+  InterfaceX();
+  ~InterfaceX();
+
+  void Go();
+  void StopThinking();
+  void StartThinking();
+  void Easy();
+  void ThinkingLoop();
+
+  void GetMove(char* text);
+  void EditMode();
+  void PrintLegal();
+  void PrintHelp();
+  void Test(char* fileName);
+
+  // Runs the command loop until "quit" or the end of input.
+  void inputLoop();
+  // Executes one command word (reading its arguments); false after "quit".
+  bool dispatch(char* word);
+  // A copy of the game board taken under boardLock.
+  void snapshotBoard(BitBoard* copy);
+};
+
+// Thread procedure of the input thread; the argument is the InterfaceX.
+void* InputThread(void* arg);
+
+extern InterfaceX* theInterface;
+
+#endif

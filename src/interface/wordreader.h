@@ -1,0 +1,29 @@
+// Reads standard input as white-space separated words, and the rest of a line.
+#ifndef QUORVATH_WORDREADER_H
+#define QUORVATH_WORDREADER_H
+
+#include <cstddef>
+#include <cstdio>
+
+class WordReader {
+ public:
+  explicit WordReader(FILE* in) : in_(in) {}
+  // Skips white space (newlines included) and reads one word into buf, cut to
+  // size - 1 characters; the rest of an over-long word is consumed and dropped.
+  // False when input ended before any character of a word.
+  bool readWord(char* buf, std::size_t size);
+  // Reads up to the next newline (consumed), cut to size - 1 characters.
+  // False when input had already ended.
+  bool readRestOfLine(char* buf, std::size_t size);
+  bool atEnd() const { return ended_; }
+
+ private:
+  FILE* in_;
+  bool ended_ = false;
+};
+
+// Leading decimal integer of a word: optional white space and sign, then
+// digits; 0 when the word does not start that way.
+int leadingInteger(const char* word);
+
+#endif

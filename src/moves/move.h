@@ -1,0 +1,36 @@
+// One chess move with the undo information MakeMove stores in it.
+#ifndef QUORVATH_MOVE_H
+#define QUORVATH_MOVE_H
+
+#include <cstddef>
+#include <cstdint>
+
+class Move {
+ public:
+  int16_t value;
+  int8_t promotion;
+  int8_t to;
+  int8_t from;
+  int8_t captured;
+  int8_t enPassantVictim;
+  int8_t piece;
+  uint8_t savedBlackShortCastle, savedBlackLongCastle, savedWhiteShortCastle, savedWhiteLongCastle;
+  uint32_t savedHashKey;
+  uint32_t savedPawnHashKey;
+  int8_t savedEnPassantSquare;
+  int32_t savedFiftyCounter;
+
+  Move();
+  Move(int8_t from, int8_t to, int8_t promotion, int8_t enPassantVictim, int8_t piece);
+  ~Move() {}
+  void Clear();
+  // New 6-byte text such as "e2e4" or "e7e8q"; the caller delete[]s it.
+  char* toCoordinates() const;
+
+  // Moves are created and released by the million during a search: a
+  // per-thread free list keeps that cheap.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p) noexcept;
+};
+
+#endif

@@ -1,0 +1,39 @@
+// A singly linked stack of heap-allocated moves with an ordering score each.
+#ifndef QUORVATH_MOVELIST_H
+#define QUORVATH_MOVELIST_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "move.h"
+
+class BitBoard;
+
+class MoveNode {
+ public:
+  int32_t score;
+  Move* move;
+  MoveNode* next;
+
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p) noexcept;
+};
+
+class MoveList {
+ public:
+  MoveNode* head;
+  int16_t count;
+
+  MoveList() : head(nullptr), count(0) {}
+  ~MoveList();
+  void Push(Move* move);
+  // Pushes and scores the move from the search's ordering tables for ply.
+  void Push(Move* move, int ply, BitBoard* board);
+  Move* Pop();
+  bool Empty() const { return count <= 0; }
+
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p) noexcept;
+};
+
+#endif

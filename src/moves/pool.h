@@ -1,0 +1,92 @@
+// Fixed-size object pool with a free list per thread. Chunks are never given
+// back while the program runs; they stay listed in a registry so that leak
+// checkers see them as reachable and the registry can free them at exit.
+// Sanitizer builds fall back to the global heap so that use-after-free and
+// leaks of single objects are still caught.
+#ifndef QUORVATH_POOL_H
+#define QUORVATH_POOL_H
+
+#include <cstddef>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QUORVATH_POOL_BYPASS 1
+#endif
+
+template <std::size_t Size>
+class FixedPool {
+  struct Block {
+    Block* next;
+  };
+  static constexpr std::size_t kBlock = Size < sizeof(Block) ? sizeof(Block) : Size;
+  static constexpr std::size_t kPerChunk = 4096;
+
+  struct Registry {
+    std::mutex lock;
+    std::vector<void*> chunks;
+    ~Registry() {
+      for (void* c : chunks) std::free(c);
+    }
+  };
+  static Registry& registry() {
+    static Registry r;
+    return r;
+  }
+  static Block*& freeList() {
+    static thread_local Block* head = nullptr;
+    return head;
+  }
+
+  static void refill() {
+    char* chunk = static_cast<char*>(std::malloc(kBlock * kPerChunk));
+    if (!chunk) throw std::bad_alloc();
+    {
+      std::lock_guard<std::mutex> guard(registry().lock);
+      registry().chunks.push_back(chunk);
+    }
+    Block*& head = freeList();
+    for (std::size_t i = kPerChunk; i-- > 0;) {
+      Block* b = reinterpret_cast<Block*>(chunk + i * kBlock);
+      b->next = head;
+      head = b;
+    }
+  }
+
+ public:
+  // Objects allocated minus objects released on the calling thread.
+  static long& live() {
+    static thread_local long count = 0;
+    return count;
+  }
+
+  static void* allocate([[maybe_unused]] std::size_t size) {
+    ++live();
+#ifdef QUORVATH_POOL_BYPASS
+    return ::operator new(size);
+#else
+    Block*& head = freeList();
+    if (!head) refill();
+    Block* b = head;
+    head = b->next;
+    return b;
+#endif
+  }
+
+  static void release(void* p) noexcept {
+    if (!p) return;
+    --live();
+#ifdef QUORVATH_POOL_BYPASS
+    ::operator delete(p);
+#else
+    Block*& head = freeList();
+    Block* b = static_cast<Block*>(p);
+    b->next = head;
+    head = b;
+#endif
+  }
+};
+
+#endif

@@ -1,0 +1,51 @@
+// Reads FEN and EPD records from a text file one at a time.
+#ifndef QUORVATH_CHESSREADER_H
+#define QUORVATH_CHESSREADER_H
+
+#include <cstdint>
+#include <cstdio>
+
+class BitBoard;
+
+class ChessReader {
+ public:
+  FILE* file;
+  int8_t board[65];
+  int8_t enPassant;
+  uint8_t whiteShortCastle, whiteLongCastle, blackShortCastle, blackLongCastle;
+  uint8_t whomToMove;
+  int32_t fifty;
+  int32_t moveNumber;
+  char operations[1024];
+  int32_t fileType;
+
+  ChessReader();
+  ~ChessReader();
+
+  bool openFile(char* name);
+  // Reads records from a text in memory instead of a file (fileType given).
+  bool openText(const char* text, int type);
+  bool getNextPosition();
+  int8_t getSquare(int square) const { return (square >= 0 && square <= 64) ? board[square] : 0; }
+  uint8_t getWhiteShortCastle() const { return whiteShortCastle; }
+  uint8_t getWhiteLongCastle() const { return whiteLongCastle; }
+  uint8_t getBlackShortCastle() const { return blackShortCastle; }
+  uint8_t getBlackLongCastle() const { return blackLongCastle; }
+  int getFifty() const { return fifty; }
+  int8_t getEnPassant() const { return enPassant; }
+  uint8_t getWhomToMove() const { return whomToMove; }
+  bool EndOfFile() const;
+  char* getBestMove();
+  char* getId();
+  static int textFind(const char* text, const char* pattern);
+
+  // Puts the last record read on a board: ClearBoard, the squares, side,
+  // castling, clock and en passant, then HashCode and countMaterial.
+  void setupBoard(BitBoard* target) const;
+};
+
+// Sets up a board from the first four (or six) fields of a FEN text, through
+// ChessReader. False when the text is malformed.
+bool setupFromFen(BitBoard* target, const char* fen);
+
+#endif

@@ -1,0 +1,71 @@
+// Random keys, the transposition table with its staleness bytes, and the
+// pawn-structure table.
+#ifndef QUORVATH_HASH_H
+#define QUORVATH_HASH_H
+
+#include <cstdint>
+
+class BitBoard;
+
+enum BoundType : uint32_t { EXACT = 0, UPPER = 1, LOWER = 2, NULL_FAILED = 3 };
+
+struct HashEntry {
+  uint32_t key;
+  int16_t score;
+  int8_t depthLeft;
+  uint8_t searchColor;
+  uint8_t sideToMove;
+  uint32_t bound;
+  uint8_t whiteShortCastle, whiteLongCastle, blackShortCastle, blackLongCastle;
+  int8_t enPassant;
+  int8_t moveFrom, moveTo;
+};
+
+struct PawnEntry {
+  int16_t score;
+  uint8_t whiteFiles;
+  uint8_t blackFiles;
+  uint32_t key;
+};
+
+// What a probe yields: a cut-off value or none, and the hash-move pair.
+struct ProbeResult {
+  bool cutoff;
+  int16_t value;
+  int8_t moveFrom;
+  int8_t moveTo;
+};
+
+class Hash {
+ public:
+  int32_t keys[120][14];
+  HashEntry* table;
+  PawnEntry* pawnTable;
+  uint8_t* stale;
+  int32_t mask;
+
+  // Smallest table the engine runs with (-h 1).
+  static const int32_t kMinMask = 0x3fff;
+  // Test hook: the next this many table allocations fail.
+  static int injectAllocationFailures;
+
+  explicit Hash(int32_t mask);
+  ~Hash();
+  void clear();
+  void markStale();
+  void Insert(BitBoard* board, int8_t depthLeft, int16_t score, uint8_t searchColor, int8_t moveFrom,
+              int8_t moveTo, uint32_t bound);
+  ProbeResult Probe(BitBoard* board, uint8_t searchColor, int ply, int remaining, int16_t& alpha,
+                    int16_t& beta);
+  // True when all three tables exist.
+  bool ready() const { return table && pawnTable && stale; }
+
+ private:
+  bool allocate(int32_t mask);
+  void release();
+};
+
+// The one Hash of the program.
+extern Hash* theHash;
+
+#endif

@@ -1,0 +1,110 @@
+// Everything the engine keeps between and during searches: the private board,
+// the principal variation, the game record, the clock, the ordering tables and
+// the flags shared with the input thread.
+#ifndef QUORVATH_SEARCH_H
+#define QUORVATH_SEARCH_H
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "bitboard.h"
+#include "clock.h"
+#include "hash.h"
+#include "move.h"
+#include "movelist.h"
+
+class Search {
+ public:
+  std::atomic<uint8_t> computerSide{0};
+  std::atomic<int32_t> maxDepth{31};
+  bool randomPlay = false;
+  bool beep = true;
+  int8_t depth = 0;
+  BitBoard* board;
+  Move pv[32][32];
+  MoveList* gameMoves;
+  TimeStamp startTime{0, 0}, currentTime{0, 0};
+  int32_t timeLimit = 0;
+  int32_t nodes = 0;
+  int32_t elapsed = 0;
+  int32_t completedDepth = 0;
+  bool timeUp = false;
+  std::atomic<int32_t> thinkMode{0};
+  std::atomic<bool> ponderEnabled{true};
+  std::atomic<bool> pondering{false};
+  // Position keys of the game and of the current search line. It grows as
+  // needed, so a long game plus a search line never writes past its end.
+  std::vector<uint32_t> repeatStack;
+  int32_t repeatCount = 0;
+  int8_t ply = 0;
+  int8_t killer1From[32], killer1To[32];
+  int8_t killer2From[32], killer2To[32];
+  int8_t killer3From[32], killer3To[32];
+  int8_t hashMoveFrom = 0, hashMoveTo = 0;
+  int8_t iidMoveFrom = 0, iidMoveTo = 0;
+  std::atomic<bool> force{false};
+  std::atomic<int32_t> timeLeft{30000};
+  std::atomic<int32_t> moveTime{30000};
+  std::atomic<int32_t> increment{0};
+  bool abortSearch = false;
+  std::atomic<bool> thinking{false};
+  std::atomic<bool> quit{false};
+  std::atomic<bool> stopRequest{false};
+  std::atomic<bool> analyzing{false};
+  std::atomic<bool> testRunning{false};
+  std::atomic<bool> icsMode{false};
+  bool nullMoveActive = false;
+  std::atomic<int32_t> stopScoreHigh{20000};
+  std::atomic<int32_t> stopScoreLow{-20000};
+  int32_t history[120][120];
+
+  // Set by Go: the last search ended by its own stop tests (depth limit,
+  // depth 31 or a mate score), not by an abort.
+  bool searchFinished = false;
+
+  Search();
+  ~Search();
+
+  // Game record.
+  void newGame(BitBoard* gameBoard);
+  void makeMove(Move* move, BitBoard* gameBoard);
+  bool takeback(BitBoard* gameBoard);
+  void pushRepeat(uint32_t key);
+  void popRepeat();
+  int countRepetitions(int fifty);
+
+  // Setters for the command dispatcher.
+  void setComputer(uint8_t side) { computerSide = side; }
+  void switchComputer() { computerSide = computerSide == 0 ? 1 : 0; }
+  void setDepth(int n) {
+    maxDepth = n;
+    thinkMode = 2;
+    ponderEnabled = false;
+  }
+  void switchRandom() { randomPlay = !randomPlay; }
+  void switchBeep() { beep = !beep; }
+  void setForce(bool flag) { force = flag; }
+  void setThinkMode(int mode) { thinkMode = mode; }
+  void playSideToMove(BitBoard* gameBoard);
+
+  // Searching.
+  void Go(Move* result, BitBoard* gameBoard);
+  int16_t alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool nullFlag);
+  int16_t quiesence(int16_t alpha, int16_t beta);
+  bool reportGameEnd(MoveList* legalMoves, BitBoard* gameBoard);
+  void load(char* name, BitBoard* gameBoard);
+
+  // Pieces shared by alfabeta and quiesence.
+  Move* selectMove(MoveList* list);
+  bool boundaryAbort();
+  void updatePV(Move* move);
+  void clearHistory();
+  // Time budget in milliseconds for a search of the engine's own move.
+  int32_t timeBudget() const;
+};
+
+// The one Search of the program.
+extern Search* theSearch;
+
+#endif
