@@ -1,0 +1,197 @@
+// Speed bench: perft on the standard positions and fixed-depth searches on a
+// fixed list of positions. The total search node count and the best moves are
+// the signature of a build: an optimisation must leave them unchanged.
+//
+//   bench            perft and search
+//   bench perft      perft only
+//   bench search     search only
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "bitboard.h"
+#include "chessreader.h"
+#include "hash.h"
+#include "move.h"
+#include "movelist.h"
+#include "rules.h"
+#include "search.h"
+
+namespace {
+
+struct PerftCase {
+  const char* fen;
+  int depth;
+};
+
+const PerftCase kPerft[] = {
+    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", 5},
+    {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 4},
+    {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -", 6},
+    {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq -", 5},
+    {"rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ -", 4},
+    {"r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P3/P1NP1N2/1PP1QPPP/R4RK1 w - -", 4},
+};
+
+struct SearchCase {
+  const char* name;
+  const char* fen;
+  int depth;
+};
+
+// Openings, middlegames, endgames and a few tactical positions.
+const SearchCase kSearch[] = {
+    {"start", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", 8},
+    {"e4e5", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq -", 7},
+    {"sicilian", "rnbqkbnr/pp1ppppp/8/2p5/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq -", 7},
+    {"qgd", "rnbqkb1r/ppp2ppp/4pn2/3p4/2PP4/2N5/PP2PPPP/R1BQKBNR w KQkq -", 7},
+    {"italian", "r1bqk1nr/pppp1ppp/2n5/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq -", 7},
+    {"kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 6},
+    {"middle1", "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P3/P1NP1N2/1PP1QPPP/R4RK1 w - -", 6},
+    {"middle2", "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP1B1PPP/R2QKB1R w KQ -", 6},
+    {"middle3", "2rq1rk1/pb1nbppp/1p2pn2/2pp4/2PP4/1PN1PN2/PB2BPPP/2RQ1RK1 w - -", 6},
+    {"middle4", "r2q1rk1/ppp2ppp/2np1n2/2b1p1B1/2B1P1b1/2NP1N2/PPP2PPP/R2Q1RK1 w - -", 6},
+    {"wac001", "2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - -", 7},
+    {"wac003", "5rk1/1ppb3p/p1pb4/6q1/3P1p1r/2P1R2P/PP1BQ1P1/5RKN w - -", 7},
+    {"wac008", "r4q1k/p2bR1rp/2p2Q1N/5p2/5p2/2P5/PP3PPP/R5K1 w - -", 7},
+    {"wac010", "2br2k1/2q3rn/p2NppQ1/2p1P3/Pp5R/4P3/1P3PPP/3R2K1 w - -", 7},
+    {"wac022", "r1bqk2r/ppp1nppp/4p3/n5N1/2BPp3/P1P5/2P2PPP/R1BQK2R w KQkq -", 7},
+    {"rook_end", "8/5pk1/6p1/8/3R4/6P1/5PKP/1r6 w - -", 9},
+    {"pawn_end", "8/8/3k4/8/2PK4/8/8/8 w - -", 14},
+    {"pos3", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -", 10},
+    {"minor_end", "8/4kp2/4p1p1/3nP3/5P2/4BK2/6P1/8 b - -", 9},
+    {"queen_end", "6k1/5pp1/7p/8/8/1Q5P/5PPK/3q4 w - -", 8},
+};
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool kingLeftInCheck(BitBoard* board) {
+  // After a move, the side that moved must not stand in check.
+  if (board->sideToMove == 1) return attacked(board, 0, board->blackKingSquare);
+  return attacked(board, 1, board->whiteKingSquare);
+}
+
+uint64_t perft(BitBoard* board, int depth) {
+  if (depth == 1) {
+    MoveList* legal = getLegalMoves(board);
+    uint64_t n = static_cast<uint64_t>(legal->count);
+    delete legal;
+    return n;
+  }
+  uint64_t total = 0;
+  MoveList* lists[2] = {genCaps(board, 0), genNonCaps(board, 0)};
+  for (MoveList* list : lists) {
+    while (Move* m = list->Pop()) {
+      board->MakeMove(m);
+      if (!kingLeftInCheck(board)) total += perft(board, depth - 1);
+      board->UnmakeMove(m);
+      delete m;
+    }
+    delete list;
+  }
+  return total;
+}
+
+void runPerft() {
+  std::printf("perft\n");
+  uint64_t leaves = 0;
+  double seconds = 0;
+  for (const PerftCase& c : kPerft) {
+    BitBoard board;
+    if (!setupFromFen(&board, c.fen)) {
+      std::printf("  bad fen %s\n", c.fen);
+      continue;
+    }
+    auto start = std::chrono::steady_clock::now();
+    uint64_t n = perft(&board, c.depth);
+    double s = secondsSince(start);
+    leaves += n;
+    seconds += s;
+    std::printf("  depth %d %12llu leaves %7.3f s %12.0f leaves/s  %s\n", c.depth, (unsigned long long)n, s,
+                s > 0 ? n / s : 0.0, c.fen);
+  }
+  std::printf("perft total %llu leaves %.3f s %.0f leaves/s\n", (unsigned long long)leaves, seconds,
+              seconds > 0 ? leaves / seconds : 0.0);
+}
+
+// The engine prints its thinking lines on stdout; the bench keeps them out
+// of its own report.
+class QuietStdout {
+ public:
+  QuietStdout() {
+    std::fflush(stdout);
+    saved_ = dup(1);
+    int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 1);
+    close(devnull);
+  }
+  ~QuietStdout() {
+    std::fflush(stdout);
+    dup2(saved_, 1);
+    close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
+void runSearch() {
+  std::printf("search\n");
+  BitBoard game;
+  game.HashCode();
+  long long totalNodes = 0;
+  double totalSeconds = 0;
+  std::string signature;
+  for (const SearchCase& c : kSearch) {
+    theSearch->newGame(&game);
+    if (!setupFromFen(&game, c.fen)) {
+      std::printf("  bad fen %s\n", c.name);
+      continue;
+    }
+    theSearch->thinkMode = 2;
+    theSearch->maxDepth = c.depth;
+    theSearch->ponderEnabled = false;
+    theSearch->computerSide = game.sideToMove;
+    Move result;
+    auto start = std::chrono::steady_clock::now();
+    {
+      QuietStdout quiet;
+      theSearch->Go(&result, &game);
+    }
+    double s = secondsSince(start);
+    char* text = result.toCoordinates();
+    totalNodes += theSearch->nodes;
+    totalSeconds += s;
+    signature += text;
+    signature += ' ';
+    std::printf("  %-10s depth %2d %10d nodes %7.0f ms %10.0f nodes/s  %-6s %d\n", c.name, c.depth,
+                theSearch->nodes, s * 1000, s > 0 ? theSearch->nodes / s : 0.0, text, result.value);
+    delete[] text;
+  }
+  std::printf("search total %lld nodes %.0f ms %.0f nodes/s\n", totalNodes, totalSeconds * 1000,
+              totalSeconds > 0 ? totalNodes / totalSeconds : 0.0);
+  std::printf("signature %lld %s\n", totalNodes, signature.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string what = argc > 1 ? argv[1] : "all";
+  {
+    QuietStdout quiet;  // the table size lines
+    theHash = new Hash(0xffff);
+  }
+  theSearch = new Search();
+  if (what == "all" || what == "perft") runPerft();
+  if (what == "all" || what == "search") runSearch();
+  delete theSearch;
+  delete theHash;
+  return 0;
+}
