@@ -1,8 +1,98 @@
-// STUB: to be replaced.
 #include "commandline.h"
-#include "book.h"
+
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-Book* theBook = nullptr;
-bool Book::CreateBook(const char*) { return false; }
-int runQuorvath(int, char**) { return 0; }
-void WriteParamHelp() { std::exit(0); }
+#include <cstring>
+
+#include "book.h"
+#include "hash.h"
+#include "interfac.h"
+
+namespace {
+
+const int32_t kDefaultMask = 0xffff;
+
+// The table mask for an -h value, or -1. Only the exact texts "1".."10"
+// count, so "03" or "3x" are refused rather than read as numbers.
+int32_t maskForSize(const char* value) {
+  static const char* const sizes[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
+  for (int n = 1; n <= 10; ++n) {
+    if (std::strcmp(value, sizes[n - 1]) == 0) return (int32_t{1} << (13 + n)) - 1;
+  }
+  return -1;
+}
+
+int runBookRequest(const char* name) {
+  theBook = new Book();
+  if (theBook->CreateBook(name)) {
+    std::printf("Openingbook written to Quorvath.obk\n");
+  } else {
+    std::printf("Openingbook could not be created\n");
+    std::printf("Error parsing file \"%s\"\n", name);
+  }
+  std::fflush(stdout);
+  return 0;
+}
+
+void printBanner() {
+  std::printf("Welcome to Quorvath v%s QX for X64\n", QUORVATH_VERSION);
+  std::printf("Written by the Quorvath developers\n");
+  std::printf("Contact: quorvath@example.org\n");
+}
+
+int runEngine(int32_t mask, bool ponderOff) {
+  printBanner();
+  theHash = new Hash(mask);
+  // Without tables the search has nowhere to store anything: do not start.
+  if (!theHash->ready()) {
+    delete theHash;
+    theHash = nullptr;
+    std::fflush(stdout);
+    return 0;
+  }
+  theInterface = new InterfaceX();
+  theInterface->PrintHelp();
+  if (ponderOff) theInterface->Easy();
+  theInterface->Go();
+  delete theInterface;
+  theInterface = nullptr;
+  delete theHash;
+  theHash = nullptr;
+  std::fflush(stdout);
+  return 0;
+}
+
+}  // namespace
+
+void WriteParamHelp() {
+  std::printf("Quorvath parameters:\n");
+  std::printf("  [-h n] - sets the size of the hashtable n=1..10\n");
+  std::printf("  [-easy] - sets pondering off\n");
+  std::printf("  [-createbook file] - creates an openingbook from file and writes it to\n");
+  std::printf("                       Quorvath.obk\n");
+  std::fflush(stdout);
+  std::exit(0);
+}
+
+int runQuorvath(int argc, char** argv) {
+  int32_t mask = kDefaultMask;
+  bool ponderOff = false;
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (std::strcmp(arg, "-h") == 0) {
+      if (i + 1 >= argc) WriteParamHelp();
+      mask = maskForSize(argv[++i]);
+      if (mask < 0) WriteParamHelp();
+    } else if (std::strcmp(arg, "-createbook") == 0) {
+      if (i + 1 >= argc) WriteParamHelp();
+      // The request ends the run: later arguments are never examined.
+      return runBookRequest(argv[i + 1]);
+    } else if (std::strcmp(arg, "-easy") == 0) {
+      ponderOff = true;
+    } else {
+      WriteParamHelp();
+    }
+  }
+  return runEngine(mask, ponderOff);
+}

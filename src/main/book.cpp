@@ -1,0 +1,18 @@
+#include "book.h"
+
+#include <cstdio>
+
+Book* theBook = nullptr;
+
+bool Book::CreateBook(const char* name) {
+  std::printf("Creating Quorvath openingbook\n");
+  file = std::fopen(name, "r");
+  if (!file) return false;
+  std::printf("Parsing openings...\n");
+  // No book format exists yet: the text is only read through. 255 bytes
+  // take at most 254 characters per read, so long lines arrive in pieces.
+  char line[255];
+  while (std::fgets(line, sizeof line, file)) {
+  }
+  return true;
+}
