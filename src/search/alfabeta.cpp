@@ -1,0 +1,177 @@
+// The main search: fail-hard alpha-beta with a zero-window scheme, the
+// transposition table, a null move and internal iterative deepening.
+#include <algorithm>
+
+#include "nodesteps.h"
+#include "search.h"
+
+namespace {
+
+const int16_t kMateBound = 20000;
+// Bounds are stored no further out than this, so a stored bound can only be
+// weaker than the true one.
+const int16_t kBoundClamp = 2000;
+
+int16_t neg(int16_t v) { return static_cast<int16_t>(-v); }
+
+bool drawByRule(Search& s) {
+  return s.countRepetitions(s.board->fiftyCounter) >= 2 || s.board->fiftyCounter >= 100;
+}
+
+int menOfSideToMove(const BitBoard* b) { return b->sideToMove == WHITE ? b->whitePieceCount : b->blackPieceCount; }
+
+// Passes the move and searches two plies shallower. True when that already
+// fails high; value is then what the node returns.
+bool nullMoveCuts(Search& s, int16_t alpha, int16_t beta, uint8_t color, int16_t& value) {
+  BitBoard* b = s.board;
+  const int8_t savedEnPassant = b->enPassantSquare;
+  b->enPassantSquare = 0;
+  s.ply += 2;
+  b->sideToMove ^= 1;
+  s.nullMoveActive = true;
+  int16_t v;
+  if (s.ply < s.depth)
+    v = neg(s.alfabeta(neg(beta), neg(alpha), otherColor(color), true));
+  else
+    v = neg(s.quiesence(neg(beta), neg(alpha)));
+  s.nullMoveActive = false;
+  b->enPassantSquare = savedEnPassant;
+  b->sideToMove ^= 1;
+  s.ply -= 2;
+  const int8_t left = static_cast<int8_t>(s.depth - s.ply);
+  if (v >= beta) {
+    // A null search that went straight into quiescence proves too little to store.
+    if (s.depth > s.ply + 2) theHash->Insert(b, left, std::min(v, kBoundClamp), color, 0, 0, LOWER);
+    value = beta;
+    return true;
+  }
+  theHash->Insert(b, left, beta, color, 0, 0, NULL_FAILED);
+  return false;
+}
+
+// A search three plies shallower of the same position, only for its best move.
+void internalDeepening(Search& s, int16_t alpha, int16_t beta, uint8_t color) {
+  s.iidMoveFrom = s.iidMoveTo = 0;
+  if (s.hashMoveFrom != 0 || s.depth - s.ply <= 3) return;
+  s.ply += 3;
+  s.alfabeta(alpha, beta, color, false);
+  s.ply -= 3;
+  const Move& best = s.pv[s.ply + 3][s.ply + 3];
+  s.iidMoveFrom = best.from;
+  s.iidMoveTo = best.to;
+}
+
+// Killer shift and the transposition store at the end of a node that had a
+// legal move. Mate scores are stored relative to the node, with the full
+// iteration depth so that they pass the depth test at every ply.
+void finishNode(Search& s, int16_t alpha, int16_t beta, int16_t callAlpha, uint8_t color) {
+  const int p = s.ply;
+  const Move& best = s.pv[p][p];
+  s.killer3From[p] = s.killer2From[p];
+  s.killer3To[p] = s.killer2To[p];
+  s.killer2From[p] = s.killer1From[p];
+  s.killer2To[p] = s.killer1To[p];
+  s.killer1From[p] = best.from;
+  s.killer1To[p] = best.to;
+  const int8_t left = static_cast<int8_t>(s.depth - p);
+  if (alpha >= beta) {
+    theHash->Insert(s.board, left, std::min(beta, kBoundClamp), color, best.from, best.to, LOWER);
+  } else if (alpha > callAlpha) {
+    int16_t stored = alpha;
+    int8_t storedDepth = left;
+    if (alpha >= kMateBound) {
+      stored = static_cast<int16_t>(alpha + p - 1);
+      storedDepth = s.depth;
+    } else if (alpha <= -kMateBound) {
+      stored = static_cast<int16_t>(alpha - p + 1);
+      storedDepth = s.depth;
+    }
+    theHash->Insert(s.board, storedDepth, stored, color, best.from, best.to, EXACT);
+  } else {
+    theHash->Insert(s.board, left, std::max(callAlpha, neg(kBoundClamp)), color, best.from, best.to, UPPER);
+  }
+}
+
+}  // namespace
+
+int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool nullFlag) {
+  const int16_t callAlpha = alpha;
+  const int16_t callBeta = beta;
+  // The root is searched even when it is already drawn, so that a move comes
+  // back; the game-end report announces the draw.
+  if (!nullMoveActive && ply > 0 && drawByRule(*this)) return 0;
+
+  hashMoveFrom = hashMoveTo = 0;
+  const ProbeResult probe = theHash->Probe(board, searchColor, ply, depth - ply, alpha, beta);
+  if (probe.cutoff) return probe.value;
+  hashMoveFrom = probe.moveFrom;
+  hashMoveTo = probe.moveTo;
+
+  const uint8_t mover = board->sideToMove;
+  const bool inCheck = kingAttacked(board, mover);
+  if (ply >= 2 && !nullFlag && !inCheck && menOfSideToMove(board) > 5) {
+    int16_t value;
+    if (nullMoveCuts(*this, alpha, beta, searchColor, value)) return value;
+  }
+  internalDeepening(*this, alpha, beta, searchColor);
+
+  MoveList* list = genCaps(board, ply);
+  bool quietPhase = false;
+  bool searchedLegal = false;
+  int16_t nullBound = callBeta;
+  for (;;) {
+    if (list->Empty()) {
+      if (quietPhase) break;
+      // Quiet moves are generated only once no capture has cut off.
+      delete list;
+      list = genNonCaps(board, ply);
+      quietPhase = true;
+      continue;
+    }
+    Move* move = selectMove(list);
+    board->MakeMove(move);
+    pushRepeat(board->hashKey);
+    if (kingAttacked(board, mover)) {
+      board->UnmakeMove(move);
+      popRepeat();
+      delete move;
+      continue;
+    }
+    searchedLegal = true;
+    ++ply;
+    int16_t v;
+    if (ply < depth) {
+      v = neg(alfabeta(neg(nullBound), neg(alpha), otherColor(searchColor), false));
+      if (v >= nullBound && nullBound < beta) v = neg(alfabeta(neg(beta), neg(alpha), otherColor(searchColor), false));
+    } else {
+      v = neg(quiesence(neg(beta), neg(alpha)));
+    }
+    countNode(nodes);
+    --ply;
+    board->UnmakeMove(move);
+    popRepeat();
+    if (boundaryAbort()) {
+      delete move;
+      delete list;
+      return 0;
+    }
+    if (v > alpha) {
+      if (!nullMoveActive) ++history[move->from][move->to];
+      updatePV(move);
+      nullBound = static_cast<int16_t>(v + 1);
+      delete move;
+      if (v >= beta) {
+        alpha = beta;
+        break;
+      }
+      alpha = v;
+      continue;
+    }
+    delete move;
+  }
+  delete list;
+
+  if (!searchedLegal) return inCheck ? static_cast<int16_t>(ply - 30000) : 0;
+  if (!nullMoveActive) finishNode(*this, alpha, beta, callAlpha, searchColor);
+  return alpha;
+}

@@ -1,0 +1,190 @@
+// Iterative deepening with aspiration windows, the time budget and the
+// thinking output.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "search.h"
+
+namespace {
+
+const int32_t kNoLimit = 10000000;
+// pv and the killer tables have 32 plies.
+const int kDeepestIteration = 31;
+
+int16_t aspirationWidth(const BitBoard* b) {
+  if (b->numPieces > 13) return 30;
+  if (b->numPieces >= 5) return 50;
+  return 100;
+}
+
+// Clock budget: a share of the remaining time that grows as the game goes on.
+int32_t clockBudget(int32_t centis, int movesEach) {
+  // The fixed floors would be most of a nearly empty clock: never spend more
+  // than a twentieth of it on one move there.
+  const int32_t cap = centis * 10 / 20;
+  if (centis < 3000) return std::min(500, cap);
+  if (centis < 6000) return std::min(1000, cap);
+  const int c = movesEach < 20 ? 40 : movesEach < 40 ? 60 : movesEach + 10;
+  return (centis * 10) / (c - movesEach);
+}
+
+void appendf(std::string& out, const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  out += text;
+}
+
+void sleepTenMillis() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
+
+}  // namespace
+
+int32_t Search::timeBudget() const {
+  if (analyzing) return kNoLimit;
+  if (board->sideToMove != computerSide) return kNoLimit;
+  switch (thinkMode.load()) {
+    case 0:
+      return clockBudget(timeLeft, gameMoves->count / 2);
+    case 1:
+      return moveTime;
+    default:
+      return kNoLimit;
+  }
+}
+
+namespace {
+
+// Prints the thinking line of a completed iteration and rebuilds the text the
+// ICS whisper sends.
+void reportIteration(Search& s, int16_t score, std::string& info) {
+  const float seconds = s.elapsed / 1000.0f;
+  info.clear();
+  appendf(info, "(%.1f)s ", seconds);
+  info += "Nodes: " + std::to_string(s.nodes) + " ";
+  if (seconds > 0) appendf(info, "KNPS: %.0f ", s.nodes / 1000.0f / seconds);
+  info += "PV: ";
+  std::printf("%d %d %d %d ", s.depth, score, s.elapsed / 10, s.nodes);
+  for (int i = 0; i < s.depth; ++i) {
+    const Move& m = s.pv[i][0];
+    if (m.from == 0 || m.to == 0) continue;
+    char* text = m.toCoordinates();
+    std::printf("%s ", text);
+    info += text;
+    info += " ";
+    delete[] text;
+  }
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+void whisper(Search& s, int16_t score, int bestScore, const std::string& info) {
+  if (score > 20000) {
+    std::printf("tellics whisper mate in %d\n", (30000 - score) / 2 + 1);
+  } else if (score < -20000) {
+    std::printf("tellics whisper mate in %d\n", (30000 + score) / 2 + 1);
+  } else {
+    readClock(s.currentTime);
+    s.elapsed = millisBetween(s.startTime, s.currentTime);
+    std::printf("tellics whisper Depth: %d Value: %.2fs Time: %.1f%s\n", s.completedDepth, bestScore / 100.0f,
+                s.elapsed / 1000.0f, info.c_str());
+  }
+  std::fflush(stdout);
+}
+
+// One iteration at the root. Depth 1 has a window around the material; a
+// fail low there is searched again so that the root gets a best move.
+int16_t searchRoot(Search& s, int16_t windowAlpha, int16_t windowBeta) {
+  const uint8_t color = s.computerSide;
+  if (s.depth == 1) {
+    const int16_t m = s.board->sideToMove == WHITE ? s.board->material : static_cast<int16_t>(-s.board->material);
+    const int16_t low = static_cast<int16_t>(m - 100), high = static_cast<int16_t>(m + 100);
+    int16_t score = s.alfabeta(low, high, color, false);
+    if (score <= low && !s.abortSearch) score = s.alfabeta(-30000, high, color, false);
+    return score;
+  }
+  int16_t score = s.alfabeta(windowAlpha, windowBeta, color, false);
+  if (s.abortSearch) return score;
+  bool researched = true;
+  if (score <= windowAlpha)
+    score = s.alfabeta(-30000, windowBeta, color, false);
+  else if (score >= windowBeta)
+    score = s.alfabeta(windowAlpha, 30000, color, false);
+  else
+    researched = false;
+  if (researched && !s.abortSearch && (score <= windowAlpha || score >= windowBeta))
+    score = s.alfabeta(-30000, 30000, color, false);
+  return score;
+}
+
+// A pondering or analysing search has nothing left to deepen: hold the
+// result until it is stopped instead of being started all over again.
+void waitForStop(Search& s) {
+  while (!s.stopRequest && !s.quit && (s.pondering || s.analyzing)) sleepTenMillis();
+  s.abortSearch = true;
+}
+
+}  // namespace
+
+void Search::Go(Move* result, BitBoard* gameBoard) {
+  result->Clear();
+  readClock(startTime);
+  depth = 0;
+  *board = *gameBoard;
+  // The result must never be a line left over from an earlier search.
+  for (int i = 0; i < 32; ++i) pv[i][0].Clear();
+  if (board->sideToMove != computerSide) clearHistory();
+  theHash->markStale();
+  if (board->sideToMove == computerSide) readClock(startTime);
+  if (analyzing) {
+    depth = 0;
+    readClock(startTime);
+  }
+  timeLimit = timeBudget();
+
+  const int lastDepth = std::min(thinkMode == 2 ? maxDepth.load() : kDeepestIteration, kDeepestIteration);
+  ply = 0;
+  timeUp = false;
+  abortSearch = false;
+  searchFinished = false;
+  nodes = 0;
+  int16_t score = 0, bestScore = 0;
+  int16_t windowAlpha = 0, windowBeta = 0;
+  std::string info;
+
+  for (;;) {
+    if ((pondering || analyzing) && !abortSearch) {
+      if (depth >= kDeepestIteration) {
+        waitForStop(*this);
+        break;
+      }
+    } else if (depth >= lastDepth || abortSearch || score <= stopScoreLow || score >= stopScoreHigh) {
+      searchFinished = !abortSearch;
+      break;
+    }
+    nullMoveActive = false;
+    ++depth;
+    const int16_t w = aspirationWidth(board);
+    score = searchRoot(*this, windowAlpha, windowBeta);
+    windowAlpha = static_cast<int16_t>(score - w);
+    windowBeta = static_cast<int16_t>(score + w);
+    readClock(currentTime);
+    elapsed = millisBetween(startTime, currentTime);
+    if (!abortSearch) {
+      reportIteration(*this, score, info);
+      completedDepth = depth;
+      bestScore = score;
+      *result = pv[0][0];
+    }
+  }
+
+  if (!ponderEnabled) {
+    if (score > stopScoreHigh)
+      stopScoreHigh = score;
+    else if (score < stopScoreLow)
+      stopScoreLow = score;
+  }
+  if (!analyzing && !quit && icsMode && board->sideToMove == computerSide) whisper(*this, score, bestScore, info);
+  result->value = score;
+}

@@ -1,0 +1,50 @@
+// The three steps every search node shares: picking the next move, the checks
+// after each searched move, and taking over the child's line.
+#include "search.h"
+
+// Best-scored node first; on equal scores the one nearer the head.
+Move* Search::selectMove(MoveList* list) {
+  MoveNode* head = list->head;
+  if (!head) return nullptr;
+  MoveNode* best = head;
+  for (MoveNode* n = head->next; n; n = n->next)
+    if (n->score > best->score) best = n;
+  if (best != head) {
+    int32_t score = best->score;
+    Move* move = best->move;
+    best->score = head->score;
+    best->move = head->move;
+    head->score = score;
+    head->move = move;
+  }
+  return list->Pop();
+}
+
+// True when the search has to unwind: stopped, quitting, or out of time. The
+// clock is read only every 1024 searched moves, and never while pondering or
+// analysing, which have no time limit.
+bool Search::boundaryAbort() {
+  if (abortSearch || stopRequest || quit) {
+    abortSearch = true;
+    return true;
+  }
+  if ((static_cast<uint32_t>(nodes) & 1023u) != 0 || pondering || analyzing) return false;
+  readClock(currentTime);
+  if (millisBetween(startTime, currentTime) > timeLimit) {
+    abortSearch = true;
+    timeUp = true;
+    return true;
+  }
+  return false;
+}
+
+// The node at the current ply takes its child's line and empties the child's
+// column.
+void Search::updatePV(Move* move) {
+  const int p = ply;
+  pv[p][p] = *move;
+  for (int i = p + 1; i <= depth; ++i) {
+    pv[i][p] = pv[i][p + 1];
+    pv[i][p + 1].Clear();
+  }
+}

@@ -1,0 +1,52 @@
+// Capture-only search at the horizon, with stand pat.
+#include "nodesteps.h"
+#include "search.h"
+
+int16_t Search::quiesence(int16_t alpha, int16_t beta) {
+  // Captures found here must not inherit the hash move of some earlier node.
+  hashMoveFrom = hashMoveTo = 0;
+  const int16_t stand = static_cast<int16_t>(board->Evaluate(alpha, beta));
+  if (stand >= alpha) {
+    alpha = stand;
+    if (stand >= beta) return beta;
+  }
+  // Beyond ply 31 there are no killer or PV slots to generate into.
+  if (ply >= 32) return stand;
+  MoveList* list = genCaps(board, ply);
+  if (list->Empty()) {
+    delete list;
+    return stand;
+  }
+  while (!list->Empty()) {
+    Move* move = selectMove(list);
+    const uint8_t mover = board->sideToMove;
+    board->MakeMove(move);
+    if (kingAttacked(board, mover)) {
+      board->UnmakeMove(move);
+      delete move;
+      continue;
+    }
+    ++ply;
+    const int16_t value = static_cast<int16_t>(-quiesence(static_cast<int16_t>(-beta), static_cast<int16_t>(-alpha)));
+    countNode(nodes);
+    --ply;
+    board->UnmakeMove(move);
+    if (boundaryAbort()) {
+      delete move;
+      delete list;
+      return 0;
+    }
+    if (value > alpha) {
+      alpha = value;
+      updatePV(move);
+      if (value >= beta) {
+        delete move;
+        delete list;
+        return beta;
+      }
+    }
+    delete move;
+  }
+  delete list;
+  return alpha;
+}
