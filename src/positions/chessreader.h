@@ -18,6 +18,8 @@ class ChessReader {
   int32_t moveNumber;
   char operations[1024];
   int32_t fileType;
+  // Private copy of the text behind an openText stream; freed on close.
+  char* text;
 
   ChessReader();
   ~ChessReader();
