@@ -1,23 +1,78 @@
-// STUB: to be replaced.
+// The driver object: the game board, the hand-shake with the thinking loop,
+// and the start of the input thread.
 #include "interfac.h"
+
+#include <chrono>
+#include <thread>
+
+#include "search.h"
+
 const char* const QUORVATH_VERSION = "1.31";
 InterfaceX* theInterface = nullptr;
-InterfaceX::InterfaceX() : board(nullptr), reader(nullptr) {}
-InterfaceX::~InterfaceX() {}
-void InterfaceX::Go() {}
-void InterfaceX::StopThinking() {}
-void InterfaceX::StartThinking() {}
-void InterfaceX::Easy() {}
-void InterfaceX::ThinkingLoop() {}
-void InterfaceX::GetMove(char*) {}
-void InterfaceX::EditMode() {}
-void InterfaceX::PrintLegal() {}
-void InterfaceX::PrintHelp() {}
-void InterfaceX::Test(char*) {}
-void InterfaceX::inputLoop() {}
-bool InterfaceX::dispatch(char*) { return false; }
-void InterfaceX::snapshotBoard(BitBoard*) {}
-void* InputThread(void*) { return nullptr; }
-bool WordReader::readWord(char*, std::size_t) { return false; }
-bool WordReader::readRestOfLine(char*, std::size_t) { return false; }
-int leadingInteger(const char*) { return 0; }
+
+namespace {
+void pause10ms() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
+}  // namespace
+
+InterfaceX::InterfaceX() {
+  board = new BitBoard();
+  board->initBoard();
+  board->HashCode();
+  theSearch = new Search();
+  reader = new WordReader(stdin);
+  wasThinking = false;
+  running = true;
+}
+
+InterfaceX::~InterfaceX() {
+  delete board;
+  board = nullptr;
+  theSearch->quit = true;
+  delete theSearch;
+  theSearch = nullptr;
+  delete reader;
+  reader = nullptr;
+}
+
+void InterfaceX::Go() {
+  std::thread input(InputThread, this);
+  ThinkingLoop();
+  // The input thread ends right after "quit" or the end of input, both of
+  // which are what ends the thinking loop.
+  input.join();
+}
+
+void InterfaceX::StopThinking() {
+  wasThinking = theSearch->thinking.load();
+  theSearch->stopRequest = true;
+  while (theSearch->thinking) pause10ms();
+}
+
+void InterfaceX::StartThinking() {
+  Search* s = theSearch;
+  s->stopRequest = false;
+  if (s->force) return;
+  if (s->analyzing) {
+    s->pondering = false;
+    s->thinking = true;
+    return;
+  }
+  if (s->computerSide == board->sideToMove) {
+    s->pondering = false;
+    s->thinking = true;
+    return;
+  }
+  // Only pondering that a command interrupted is resumed; it never starts from idle.
+  if (s->ponderEnabled && wasThinking && s->thinkMode == 0) {
+    // Raise pondering first so the loop never sees a search without it.
+    s->pondering = true;
+    s->thinking = true;
+  }
+}
+
+void InterfaceX::Easy() { theSearch->ponderEnabled = false; }
+
+void InterfaceX::snapshotBoard(BitBoard* copy) {
+  std::lock_guard<std::mutex> guard(boardLock);
+  *copy = *board;
+}

@@ -1,0 +1,334 @@
+// The input thread: reads command words and runs them; a word that is no
+// command is a move.
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "evaluate.h"
+#include "interfac.h"
+#include "memstatus.h"
+#include "rules.h"
+#include "search.h"
+
+namespace {
+
+constexpr std::size_t kCommandBuffer = 4096;
+constexpr std::size_t kArgumentBuffer = 256;
+
+void pause10ms() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
+
+// Minutes or seconds from the "level" line scaled to the stored unit,
+// saturated so that absurd values cannot overflow.
+int32_t scaled(int value, int32_t factor) {
+  int64_t v = int64_t(value) * factor;
+  if (v > INT32_MAX) return INT32_MAX;
+  if (v < INT32_MIN) return INT32_MIN;
+  return int32_t(v);
+}
+
+// One argument word. An argument cut off by the end of input drops its command.
+bool readArgument(InterfaceX& ui, char* buf) { return ui.reader->readWord(buf, kArgumentBuffer); }
+
+void stopAndRestart(InterfaceX& ui, void (*change)(InterfaceX&)) {
+  ui.StopThinking();
+  change(ui);
+  ui.StartThinking();
+}
+
+void cmdBoard(InterfaceX& ui) {
+  std::unique_ptr<BitBoard> copy(new BitBoard());
+  ui.snapshotBoard(copy.get());
+  copy->printASCII();
+}
+
+void cmdEscapes(InterfaceX& ui) {
+  std::unique_ptr<BitBoard> copy(new BitBoard());
+  ui.snapshotBoard(copy.get());
+  delete genEscapes(copy.get());
+}
+
+void cmdNew(InterfaceX& ui) {
+  if (theSearch->icsMode) {
+    std::printf("tellics set 1 Program: Quorvath version %s\n", QUORVATH_VERSION);
+    std::fflush(stdout);
+  }
+  ui.StopThinking();
+  theSearch->newGame(ui.board);
+  theSearch->force = false;
+}
+
+void cmdBlack(InterfaceX& ui) {
+  stopAndRestart(ui, [](InterfaceX& u) {
+    theSearch->setComputer(1);
+    u.board->sideToMove = 0;
+    theSearch->setForce(false);
+  });
+}
+
+void cmdWhite(InterfaceX& ui) {
+  stopAndRestart(ui, [](InterfaceX& u) {
+    theSearch->setComputer(0);
+    u.board->sideToMove = 1;
+    theSearch->setForce(false);
+  });
+}
+
+void cmdSwitch(InterfaceX& ui) {
+  stopAndRestart(ui, [](InterfaceX&) { theSearch->switchComputer(); });
+}
+
+void cmdDepth(InterfaceX& ui) {
+  char arg[kArgumentBuffer];
+  if (!readArgument(ui, arg)) return;
+  ui.StopThinking();
+  theSearch->setDepth(leadingInteger(arg));
+}
+
+void cmdMoveTime(InterfaceX& ui) {
+  char arg[kArgumentBuffer];
+  if (!readArgument(ui, arg)) return;
+  ui.StopThinking();
+  theSearch->moveTime = scaled(leadingInteger(arg), 1000);
+  theSearch->setThinkMode(1);
+}
+
+void cmdPing(InterfaceX& ui) {
+  char arg[kArgumentBuffer];
+  if (!readArgument(ui, arg)) return;
+  std::printf("pong %s\n", arg);
+  std::fflush(stdout);
+}
+
+void cmdProtover(InterfaceX& ui) {
+  char arg[kArgumentBuffer];
+  if (!readArgument(ui, arg)) return;
+  if (std::strcmp(arg, "2") == 0) {
+    ui.protocol = 2;
+    std::printf("feature setboard=0 myname=\"Quorvath %s\" "
+                "ping=1 playother=0 san=0 usermove=0 time=1 draw=0 sigint=0 sigterm=0 reuse=1 "
+                "analyze=1 colors=0 ics=1 name=0 pause=0 "
+                "done=1\n",
+                QUORVATH_VERSION);
+  } else {
+    std::printf("Unable to set protocol. Missing or illegal protocol data.\n");
+  }
+  std::fflush(stdout);
+}
+
+void cmdGo(InterfaceX& ui) {
+  stopAndRestart(ui, [](InterfaceX& u) { theSearch->playSideToMove(u.board); });
+}
+
+void cmdIgnoreWord(InterfaceX& ui) {
+  char arg[kArgumentBuffer];
+  readArgument(ui, arg);
+}
+
+void cmdIgnoreLine(InterfaceX& ui) {
+  char line[kCommandBuffer];
+  ui.reader->readRestOfLine(line, sizeof line);
+}
+
+void cmdHard(InterfaceX& ui) {
+  stopAndRestart(ui, [](InterfaceX&) { theSearch->ponderEnabled = true; });
+}
+
+void cmdEasy(InterfaceX& ui) {
+  stopAndRestart(ui, [](InterfaceX&) { theSearch->ponderEnabled = false; });
+}
+
+void cmdForce(InterfaceX& ui) {
+  ui.StopThinking();
+  theSearch->setForce(true);
+}
+
+void cmdResult(InterfaceX& ui) {
+  char line[kCommandBuffer];
+  ui.reader->readRestOfLine(line, sizeof line);
+  ui.StopThinking();
+  if (!theSearch->icsMode) return;
+  static const char* const kLines[] = {"tellics resume", "tellics seek 15 0 r f",
+                                       "tellics seek 5 0 r f", "tellics seek 2 0 r f"};
+  for (const char* text : kLines) {
+    std::printf("%s\n", text);
+    std::fflush(stdout);
+  }
+}
+
+void cmdEdit(InterfaceX& ui) {
+  stopAndRestart(ui, [](InterfaceX& u) { u.EditMode(); });
+}
+
+void takebackOrComplain(InterfaceX& ui) {
+  if (!theSearch->takeback(ui.board)) std::printf("Takeback not possible\n");
+}
+
+void cmdUndo(InterfaceX& ui) { stopAndRestart(ui, takebackOrComplain); }
+
+void cmdRemove(InterfaceX& ui) {
+  stopAndRestart(ui, [](InterfaceX& u) {
+    takebackOrComplain(u);
+    theSearch->takeback(u.board);
+  });
+}
+
+void cmdAnalyze(InterfaceX& ui) {
+  theSearch->analyzing = true;
+  theSearch->setForce(false);
+  ui.StartThinking();
+}
+
+void cmdExit(InterfaceX& ui) {
+  // Stopping before analyze mode ends keeps the unwinding analysis from
+  // being taken for a search of the engine's own move and played.
+  ui.StopThinking();
+  theSearch->analyzing = false;
+}
+
+void cmdLevel(InterfaceX& ui) {
+  char moves[kArgumentBuffer], base[kArgumentBuffer], inc[kArgumentBuffer];
+  if (!readArgument(ui, moves) || !readArgument(ui, base) || !readArgument(ui, inc)) return;
+  // Whole minutes only: 2:30 counts as 2.
+  theSearch->moveTime = scaled(leadingInteger(base), 6000);
+  theSearch->thinkMode = 0;
+  theSearch->timeLeft = theSearch->moveTime.load();
+  theSearch->increment = scaled(leadingInteger(inc), 100);
+}
+
+void cmdTime(InterfaceX& ui) {
+  char arg[kArgumentBuffer];
+  if (!readArgument(ui, arg)) return;
+  int n = leadingInteger(arg);
+  theSearch->timeLeft = n;
+  theSearch->moveTime = n;
+}
+
+void cmdLoad(InterfaceX& ui) {
+  char name[kCommandBuffer];
+  if (!ui.reader->readWord(name, sizeof name)) return;
+  ui.StopThinking();
+  theSearch->load(name, ui.board);
+}
+
+void cmdTest(InterfaceX& ui) {
+  char name[kCommandBuffer];
+  if (!ui.reader->readWord(name, sizeof name)) return;
+  ui.StopThinking();
+  ui.Test(name);
+}
+
+void cmdIcs(InterfaceX& ui) {
+  char arg[kCommandBuffer];
+  if (!ui.reader->readWord(arg, sizeof arg)) return;
+  theSearch->icsMode = std::strcmp(arg, "-") != 0;
+}
+
+void cmdNothing(InterfaceX&) {}
+
+struct Command {
+  const char* word;
+  void (*run)(InterfaceX&);
+};
+
+// In the order of comparison.
+const Command kCommands[] = {
+    {"help", [](InterfaceX& ui) { ui.PrintHelp(); }},
+    {"bd", cmdBoard},
+    {"random", [](InterfaceX&) { theSearch->switchRandom(); }},
+    {"beep", [](InterfaceX&) { theSearch->switchBeep(); }},
+    {"new", cmdNew},
+    {"black", cmdBlack},
+    {"white", cmdWhite},
+    {"switch", cmdSwitch},
+    {"sd", cmdDepth},
+    {"st", cmdMoveTime},
+    {"?", cmdNothing},
+    {"ping", cmdPing},
+    {"protover", cmdProtover},
+    {"go", cmdGo},
+    {"accepted", cmdIgnoreWord},
+    {"rejected", cmdIgnoreWord},
+    {"legal", [](InterfaceX& ui) { ui.PrintLegal(); }},
+    {"mem", [](InterfaceX&) { printMemoryStatus(); }},
+    {"name", cmdIgnoreLine},
+    {"rating", cmdIgnoreLine},
+    {"hard", cmdHard},
+    {"easy", cmdEasy},
+    {"post", cmdNothing},
+    {"nopost", cmdNothing},
+    {"xboard", cmdNothing},
+    {"force", cmdForce},
+    {"result", cmdResult},
+    {"edit", cmdEdit},
+    {"undo", cmdUndo},
+    {"remove", cmdRemove},
+    {"analyze", cmdAnalyze},
+    {"exit", cmdExit},
+    {"level", cmdLevel},
+    {"time", cmdTime},
+    {"otim", cmdIgnoreWord},
+    {"computer", cmdNothing},
+    {"load", cmdLoad},
+    {"test", cmdTest},
+    {"ics", cmdIcs},
+    {".", cmdNothing},
+    {"escapes", cmdEscapes},
+};
+
+void quitEngine(InterfaceX& ui) {
+  ui.StopThinking();
+  ui.running = false;
+  theSearch->quit = true;
+  pause10ms();
+}
+
+// A search for the engine's own move, as opposed to pondering or analysis.
+bool ownMoveSearchRunning() {
+  return theSearch->thinking && !theSearch->pondering && !theSearch->analyzing;
+}
+
+}  // namespace
+
+bool InterfaceX::dispatch(char* word) {
+  if (std::strcmp(word, "quit") == 0) {
+    quitEngine(*this);
+    return false;
+  }
+  for (const Command& command : kCommands) {
+    if (std::strcmp(word, command.word) == 0) {
+      command.run(*this);
+      return true;
+    }
+  }
+  StopThinking();
+  GetMove(word);
+  StartThinking();
+  return true;
+}
+
+void InterfaceX::inputLoop() {
+  protocol = 1;
+  char command[kCommandBuffer] = "";
+  for (;;) {
+    pause10ms();
+    if (!reader->readWord(command, sizeof command)) break;
+    bool goOn = dispatch(command);
+    // Answers that need no immediate flush still reach a pipe per command.
+    std::fflush(stdout);
+    if (!goOn) return;
+  }
+  // End of input: let a search for the engine's own move finish and print
+  // its move, then end as "quit" does.
+  while (ownMoveSearchRunning()) pause10ms();
+  quitEngine(*this);
+}
+
+void* InputThread(void* arg) {
+  // "bd" evaluates on this thread while a search may be using the pawn table.
+  evalBypassPawnTable = true;
+  static_cast<InterfaceX*>(arg)->inputLoop();
+  return nullptr;
+}

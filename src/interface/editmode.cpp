@@ -1,0 +1,94 @@
+// The edit sub-protocol, the legal-move listing and the command summary.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "interfac.h"
+#include "rules.h"
+
+namespace {
+
+constexpr std::size_t kEditWord = 256;
+
+// White code of an edit-mode letter; 0 for "x" (empty), -1 for no piece.
+int editPiece(char c) {
+  switch (c) {
+    case 'K': return WKING;
+    case 'Q': return WQUEEN;
+    case 'R': return WROOK;
+    case 'N': return WKNIGHT;
+    case 'B': return WBISHOP;
+    case 'P': return WPAWN;
+    case 'x': return EMPTY;
+    default: return -1;
+  }
+}
+
+// Puts the piece a word such as "Ke1" or "xe2" names; words that name no
+// piece or no square change nothing.
+void placeFromWord(BitBoard* board, const char* word, bool white) {
+  int piece = editPiece(word[0]);
+  if (piece < 0) return;
+  char file = word[1];
+  if (file < 'a' || file > 'h') return;
+  char rank = word[2];
+  if (rank < '1' || rank > '8') return;
+  int square = (file - 'a' + 1) + 8 * (rank - '1');
+  if (piece != EMPTY && !white) piece += 7;
+  board->setSquare(int8_t(square), int8_t(piece));
+}
+
+}  // namespace
+
+void InterfaceX::EditMode() {
+  bool white = true;
+  char word[kEditWord];
+  // The end of input ends the edit as "." would.
+  while (reader->readWord(word, sizeof word) && std::strcmp(word, ".") != 0) {
+    if (std::strcmp(word, "#") == 0) {
+      board->ClearBoard();
+    } else if (std::strcmp(word, "c") == 0) {
+      white = !white;
+    } else {
+      placeFromWord(board, word, white);
+    }
+  }
+  board->countMaterial();
+  board->HashCode();
+}
+
+void InterfaceX::PrintLegal() {
+  // A copy, since generating makes moves on the board while the thinking loop
+  // may be using the game board.
+  std::unique_ptr<BitBoard> copy(new BitBoard());
+  snapshotBoard(copy.get());
+  MoveList* legal = getLegalMoves(copy.get());
+  while (Move* move = legal->Pop()) {
+    char* text = move->toCoordinates();
+    std::printf("%s\n", text);
+    delete[] text;
+    delete move;
+  }
+  delete legal;
+  std::fflush(stdout);
+}
+
+void InterfaceX::PrintHelp() {
+  static const char* const kLines[] = {
+      "Quorvath command summary",
+      "---------------------------------------------------------------",
+      "b2b3     move from b2 to b3      quit     exit Quorvath",
+      "a7a8q    promote pawn to queen   bd       display board",
+      "o-o      castle king side        switch   sides with computer",
+      "o-o-o    castle queen side       white    you play white",
+      "sd n     set search depth to n   black    you play black",
+      "random   randomize play          new      start new game",
+      "beep     toggle sound            mem      display memory status",
+      "force    twoplayer mode          legal    list the legal moves",
+      "undo     takeback a move         load     load a FEN/EPD position",
+      "test     perform a EPD test",
+      "---------------------------------------------------------------",
+  };
+  for (const char* line : kLines) std::printf("%s\n", line);
+  std::fflush(stdout);
+}

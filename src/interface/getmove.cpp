@@ -1,0 +1,157 @@
+// Typed moves: castling words, coordinate notation and a short algebraic
+// notation, matched against the legal moves of the game position.
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "interfac.h"
+#include "rules.h"
+#include "search.h"
+
+namespace {
+
+bool isFile(char c) { return c >= 'a' && c <= 'h'; }
+bool isRank(char c) { return c >= '1' && c <= '8'; }
+bool isSquare(const char* t) { return isFile(t[0]) && isRank(t[1]); }
+int squareAt(const char* t) { return (t[0] - 'a' + 1) + 8 * (t[1] - '1'); }
+
+// White code of a piece letter of the short notation, 0 for none.
+int8_t pieceOfLetter(char c) {
+  switch (c) {
+    case 'K': return WKING;
+    case 'Q': return WQUEEN;
+    case 'R': return WROOK;
+    case 'N': return WKNIGHT;
+    case 'B': return WBISHOP;
+    default: return 0;
+  }
+}
+
+void replaceCastling(char* text, uint8_t side) {
+  if (!std::strcmp(text, "0-0") || !std::strcmp(text, "o-o") || !std::strcmp(text, "O-O"))
+    std::strcpy(text, side == WHITE ? "e1g1" : "e8g8");
+  if (!std::strcmp(text, "0-0-0") || !std::strcmp(text, "o-o-o") || !std::strcmp(text, "O-O-O"))
+    std::strcpy(text, side == WHITE ? "e1c1" : "e8c8");
+}
+
+// Takes the first node's move satisfying the test out of the list; the list
+// still owns the others.
+template <class Test>
+Move* takeFirst(MoveList* list, Test matches) {
+  for (MoveNode* node = list->head; node; node = node->next) {
+    if (node->move && matches(*node->move)) {
+      Move* move = node->move;
+      node->move = nullptr;
+      return move;
+    }
+  }
+  return nullptr;
+}
+
+// What the short notation names: where the move goes and where it may start.
+struct ShortMove {
+  int destination = 0;
+  std::vector<int> origins;
+};
+
+// Candidates and destination of a text starting with a file letter or "P".
+bool parsePawnForm(const char* t, const BitBoard& b, int8_t pawn, ShortMove& out) {
+  const char* file = t[0] == 'P' ? t + 1 : t;
+  if (!isFile(file[0])) return false;
+  const char* dest;
+  if (isRank(file[1])) {
+    dest = file;
+  } else if (file[1] == 'x' && isSquare(file + 2)) {
+    dest = file + 2;
+  } else {
+    return false;
+  }
+  out.destination = squareAt(dest);
+  out.origins.push_back(b.findPieceFile(file[0], pawn));
+  return true;
+}
+
+// Candidates and destination of a text starting with K, Q, R, B or N.
+bool parsePieceForm(const char* t, const BitBoard& b, int8_t piece, ShortMove& out) {
+  const char* rest = t + 1;
+  bool everyPiece = false;
+  if (rest[0] == 'x' && isSquare(rest + 1)) {  // Nxe5
+    out.destination = squareAt(rest + 1);
+    everyPiece = true;
+  } else if (isSquare(rest)) {
+    char after = rest[2];
+    if (after == '\0' || after == '+' || after == '#') {  // Nf3, Qh5+
+      out.destination = squareAt(rest);
+      everyPiece = true;
+    } else if (isSquare(rest + 2)) {  // Ng1f3
+      out.destination = squareAt(rest + 2);
+      out.origins.push_back(squareAt(rest));
+    } else if (after == 'x' && isSquare(rest + 3)) {  // Ng1xf3
+      out.destination = squareAt(rest + 3);
+      out.origins.push_back(squareAt(rest));
+    } else {
+      return false;
+    }
+  } else if (isFile(rest[0]) || isRank(rest[0])) {  // Nbd2, Nbxd2, R1d1, R1xd1
+    const char* dest = rest[1] == 'x' ? rest + 2 : rest + 1;
+    if (!isSquare(dest)) return false;
+    out.destination = squareAt(dest);
+    out.origins.push_back(isFile(rest[0]) ? b.findPieceFile(rest[0], piece)
+                                          : b.findPieceRow(rest[0], piece));
+  } else {
+    return false;
+  }
+  if (everyPiece) {
+    for (int s = b.findPiece(1, piece); s != -1; s = b.findPiece(s + 1, piece))
+      out.origins.push_back(s);
+  }
+  return true;
+}
+
+bool parseShort(const char* t, const BitBoard& b, ShortMove& out) {
+  int8_t colour = b.sideToMove == WHITE ? 0 : 7;
+  if (t[0] == 'P' || isFile(t[0])) return parsePawnForm(t, b, int8_t(WPAWN + colour), out);
+  int8_t piece = pieceOfLetter(t[0]);
+  if (piece == 0) return false;
+  return parsePieceForm(t, b, int8_t(piece + colour), out);
+}
+
+bool sameText(const Move& m, const char* text) {
+  char* own = m.toCoordinates();
+  bool same = std::strcmp(own, text) == 0;
+  delete[] own;
+  return same;
+}
+
+}  // namespace
+
+void InterfaceX::GetMove(char* text) {
+  replaceCastling(text, board->sideToMove);
+  std::size_t length = std::strlen(text);
+  bool coordinates = length >= 4 && !std::strchr("PRNKBQ", text[0]) && text[1] != 'x';
+
+  MoveList* legal = getLegalMoves(board);
+  Move* chosen = nullptr;
+  if (coordinates) {
+    chosen = takeFirst(legal, [text](const Move& m) { return sameText(m, text); });
+  } else {
+    ShortMove wanted;
+    if (parseShort(text, *board, wanted)) {
+      for (int origin : wanted.origins) {
+        if (origin == -1) break;
+        chosen = takeFirst(legal, [&](const Move& m) {
+          return m.from == origin && m.to == wanted.destination;
+        });
+        if (chosen) break;
+      }
+    }
+  }
+  delete legal;
+
+  if (chosen) {
+    theSearch->makeMove(chosen, board);
+  } else {
+    std::printf("Illegal move: %s\n", text);
+    std::fflush(stdout);
+  }
+}

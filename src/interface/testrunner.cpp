@@ -1,0 +1,154 @@
+// Runs an EPD suite: the engine searches each position under the fixed depth
+// or time in force, and a position counts as solved when its move leads to
+// the same position as one of the listed best moves.
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "chessreader.h"
+#include "interfac.h"
+#include "search.h"
+
+namespace {
+
+constexpr std::size_t kMoveWord = 256;
+
+struct Totals {
+  int32_t positions = 0;
+  int32_t solutions = 0;
+  int64_t nodes = 0;  // wide, so that a long suite cannot overflow the sum
+  int32_t milliseconds = 0;
+  int32_t depth = 0;
+};
+
+void pause10ms() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
+
+void announcePosition(ChessReader& reader, const char* bestMove) {
+  std::printf("Position loaded");
+  if (char* id = reader.getId()) {
+    std::printf(": %s", id);
+    delete[] id;
+  }
+  std::printf(" ");
+  if (bestMove) std::printf("Best move: %s", bestMove);
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+// Speed over the whole run; under a second in total it is taken from the
+// milliseconds instead of dividing by zero whole seconds.
+uint64_t averageNps(const Totals& t) {
+  uint64_t nodes = uint64_t(t.nodes);
+  uint64_t ms = uint32_t(t.milliseconds);
+  if (ms >= 1000) return nodes / (ms / 1000);
+  return ms == 0 ? 0 : nodes * 1000 / ms;
+}
+
+void printSummary(const char* fileName, const Totals& t) {
+  float depth = t.positions == 0 ? 0.0f : float(t.depth) / float(t.positions);
+  std::printf("Test %s completed (Quorvath v%s)\n", fileName, QUORVATH_VERSION);
+  std::fflush(stdout);
+  std::printf("Number of test positions: %d\n", t.positions);
+  std::fflush(stdout);
+  std::printf("Number of solutions found: %d\n", t.solutions);
+  std::fflush(stdout);
+  std::printf("Total number of nodes considered: %lld\n", (long long)t.nodes);
+  std::fflush(stdout);
+  std::printf("Average searchdepth: %.2f\n", double(depth));
+  std::fflush(stdout);
+  std::printf("Average NPS: %llu\n", (unsigned long long)averageNps(t));
+  std::fflush(stdout);
+}
+
+// Tries the listed best moves in turn; true when one of them leads to the
+// position the engine's move reached.
+bool solvedBy(InterfaceX& ui, const char* bestMoves, uint32_t reachedKey) {
+  Search* s = theSearch;
+  char words[4096];
+  std::snprintf(words, sizeof words, "%s", bestMoves);
+  for (char* word = std::strtok(words, " "); word; word = std::strtok(nullptr, " ")) {
+    char move[kMoveWord];
+    std::snprintf(move, sizeof move, "%s", word);
+    int before = s->gameMoves->count;
+    ui.GetMove(move);
+    if (s->gameMoves->count == before + 1) {
+      bool same = ui.board->getHashCode() == reachedKey;
+      s->takeback(ui.board);
+      if (same) return true;
+    }
+  }
+  return false;
+}
+
+void runPosition(InterfaceX& ui, ChessReader& reader, Totals& totals) {
+  Search* s = theSearch;
+  reader.setupBoard(ui.board);
+  ui.board->plyCount = 0;
+  s->repeatCount = 0;
+  s->setComputer(ui.board->sideToMove);
+  s->stopScoreHigh = 20000;
+  s->stopScoreLow = -20000;
+
+  char* bestMove = reader.getBestMove();
+  announcePosition(reader, bestMove);
+  ui.board->printASCII();
+
+  // A position without a legal move runs no search: count nothing for it.
+  s->nodes = 0;
+  s->elapsed = 0;
+  s->completedDepth = 0;
+  int before = s->gameMoves->count;
+  ui.StartThinking();
+  while (s->thinking) pause10ms();
+
+  uint32_t reachedKey = ui.board->getHashCode();
+  if (s->gameMoves->count == before + 1) s->takeback(ui.board);
+  if (bestMove && solvedBy(ui, bestMove, reachedKey)) totals.solutions++;
+  delete[] bestMove;
+
+  totals.positions++;
+  totals.nodes += s->nodes;
+  totals.milliseconds += s->elapsed;
+  totals.depth += s->completedDepth;
+}
+
+}  // namespace
+
+void InterfaceX::Test(char* fileName) {
+  Search* s = theSearch;
+  if (s->thinkMode != 1 && s->thinkMode != 2) {
+    std::printf("Testing can only be done with fixed depth or fixed time (commands sd and st)\n");
+    std::fflush(stdout);
+    return;
+  }
+  // Neither mode would let the engine play a move for the positions.
+  if (s->force || s->analyzing) {
+    std::printf("Testing is not possible in force or analyze mode\n");
+    std::fflush(stdout);
+    return;
+  }
+  ChessReader* reader = new ChessReader();
+  if (!reader->openFile(fileName)) {
+    std::printf("Could not open file%s for reading\n", fileName);
+    std::fflush(stdout);
+    delete reader;
+    return;
+  }
+  if (reader->fileType != 3) {
+    delete reader;
+    std::printf("%s is not an EPD file\n", fileName);
+    std::fflush(stdout);
+    return;
+  }
+
+  s->testRunning = true;
+  Totals totals;
+  while (!reader->EndOfFile()) {
+    if (reader->getNextPosition()) runPosition(*this, *reader, totals);
+  }
+  s->testRunning = false;
+  printSummary(fileName, totals);
+  delete reader;
+}

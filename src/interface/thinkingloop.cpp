@@ -1,0 +1,103 @@
+// The main thread's loop: search when asked, play and announce the engine's
+// move, detect the end of the game, then go idle, ponder or analyse again.
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "interfac.h"
+#include "rules.h"
+#include "search.h"
+
+namespace {
+
+void pause10ms() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
+
+// Waits until a search is requested; false when the program is quitting.
+bool waitForRequest() {
+  while (!theSearch->thinking) {
+    if (theSearch->quit) return false;
+    pause10ms();
+  }
+  return !theSearch->quit;
+}
+
+// Did the search stop by its own limits rather than by a stop request?
+bool endedOnItsOwnTerms(const Move& best) {
+  const Search* s = theSearch;
+  if (best.value < -20000 || best.value > 20000) return true;
+  // A search that ran all its iterations counts too, so the engine moves in
+  // every position that has a legal move, whatever the think mode.
+  if (s->searchFinished) return true;
+  int mode = s->thinkMode;
+  if (mode == 0 || mode == 1) return s->timeUp;
+  if (mode == 2) return s->depth >= s->maxDepth;
+  return false;
+}
+
+void decideHowToGoOn(const BitBoard* board) {
+  Search* s = theSearch;
+  if (s->stopRequest || s->testRunning) {
+    s->thinking = false;
+  } else if (s->analyzing) {
+    s->pondering = false;
+  } else if (s->thinkMode == 0 && s->ponderEnabled) {
+    if (board->sideToMove == s->computerSide) {
+      s->thinking = false;
+      s->pondering = false;
+    } else {
+      s->pondering = true;
+    }
+  } else {
+    s->thinking = false;
+    s->pondering = false;
+  }
+}
+
+}  // namespace
+
+void InterfaceX::ThinkingLoop() {
+  Search* s = theSearch;
+  while (running) {
+    if (!waitForRequest()) {
+      // "quit" clears running right before it raises quit; never spin here.
+      if (running) pause10ms();
+      continue;
+    }
+    MoveList* legal;
+    {
+      // getLegalMoves makes and unmakes moves on the board it is given.
+      std::lock_guard<std::mutex> guard(boardLock);
+      legal = getLegalMoves(board);
+    }
+    if (legal->Empty()) {
+      s->reportGameEnd(legal, board);
+      delete legal;
+      s->thinking = false;
+      continue;
+    }
+    delete legal;
+
+    Move best;
+    s->Go(&best, board);
+    if (endedOnItsOwnTerms(best) && best.from != 0 && board->sideToMove == s->computerSide &&
+        !s->analyzing) {
+      char* text = best.toCoordinates();
+      std::printf("move %s\n", text);
+      std::fflush(stdout);
+      delete[] text;
+      {
+        std::lock_guard<std::mutex> guard(boardLock);
+        s->makeMove(new Move(best), board);
+      }
+      s->depth = 0;
+    }
+
+    {
+      std::lock_guard<std::mutex> guard(boardLock);
+      legal = getLegalMoves(board);
+    }
+    if (s->reportGameEnd(legal, board)) s->thinking = false;
+    delete legal;
+    decideHowToGoOn(board);
+  }
+}
