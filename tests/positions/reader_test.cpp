@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "bitboard.h"
 #include "chessreader.h"
 #include "tempdir.h"
 
@@ -209,6 +210,32 @@ TEST(ReaderFile, NameClassification) {
   EXPECT_FALSE(r.openFile(missing.data()));
   EXPECT_TRUE(r.EndOfFile());
   EXPECT_FALSE(r.getNextPosition());
+}
+
+TEST(SetupFromFen, FourFieldsAndFailures) {
+  auto board = std::make_unique<BitBoard>();
+  ASSERT_TRUE(setupFromFen(board.get(), "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -"));
+  EXPECT_EQ(board->sideToMove, 1);
+  EXPECT_EQ(board->fiftyCounter, 0);
+  EXPECT_EQ(board->enPassantSquare, 0);
+  EXPECT_EQ(board->getSquare(33), 1);  // K on a5
+  EXPECT_EQ(board->getSquare(40), 10);  // r on h5
+
+  ASSERT_TRUE(setupFromFen(board.get(), "  4k3/8/8/8/4P3/8/8/4K3 b K e3 5 40\n"));
+  EXPECT_EQ(board->sideToMove, 0);
+  EXPECT_EQ(board->enPassantSquare, 29);
+  EXPECT_EQ(board->whiteShortCastle, 1);
+  EXPECT_EQ(board->whiteLongCastle, 0);
+  EXPECT_EQ(board->fiftyCounter, 5);
+
+  // A refused text leaves the board as it was.
+  for (const char* bad : {"4k3/8/8/8/8/8/8/4K3 x - -", "4k3/8/8/8", "", "4k3/8/8/8/8/8/8/4K3 w KX -"}) {
+    EXPECT_FALSE(setupFromFen(board.get(), bad)) << bad;
+    EXPECT_EQ(board->sideToMove, 0) << bad;
+    EXPECT_EQ(board->fiftyCounter, 5) << bad;
+    EXPECT_EQ(board->enPassantSquare, 29) << bad;
+  }
+  EXPECT_FALSE(setupFromFen(board.get(), nullptr));
 }
 
 }  // namespace
