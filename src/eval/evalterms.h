@@ -1,0 +1,37 @@
+// The pieces of the static evaluation, each from white's point of view.
+// Evaluate (evaluate.cpp) applies them in a fixed order.
+#ifndef QUORVATH_EVALTERMS_H
+#define QUORVATH_EVALTERMS_H
+
+#include <cstdint>
+
+#include "bitboard.h"
+
+// Material that no side can win with (only called with fewer than 5 men).
+bool isDrawnMaterial(const BitBoard& b);
+
+// A lone king against rook or queen: sets w and returns true.
+bool loneKingScore(const BitBoard& b, int& w);
+
+// Kings and pieces by square, trapped rooks, castling rights, pawn shields.
+int pieceTerms(const BitBoard& b, bool endgame);
+
+// The pawn-structure term, through the pawn table unless bypassed.
+int pawnTerm(const BitBoard& b, bool endgame);
+
+// Middlegame only: development, blocked centre pawns, rooks on the seventh,
+// files without pawns.
+int middlegameTerms(const BitBoard& b);
+
+// Bit f-1 set for every file f holding a man of the set.
+inline uint8_t filesOf(Bitboard set) {
+  set |= set >> 32;
+  set |= set >> 16;
+  set |= set >> 8;
+  return static_cast<uint8_t>(set);
+}
+
+// Square of the lowest set bit; order-free loops use it instead of lsb.
+inline int lowSquare(Bitboard set) { return __builtin_ctzll(set) + 1; }
+
+#endif

@@ -1,0 +1,68 @@
+// Pawn structure: free files, centre pawns, doubled and isolated pawns and
+// pawn placement, cached by pawn key because the pawns change seldom.
+#include "evaltables.h"
+#include "evalterms.h"
+#include "evaluate.h"
+#include "hash.h"
+
+namespace {
+const unsigned kCentreFiles = 0x18;  // d and e
+
+// The file itself and its neighbours, for all files of a mask at once.
+unsigned withNeighbours(unsigned files) { return (files | files << 1 | files >> 1) & 0xFF; }
+
+// One side's per-file terms; an enemy pawn on the file or beside it (even
+// behind) spoils the free-file bonus.
+int fileTerms(uint8_t own, uint8_t enemy, const int* pawnsOnFile, int endgame) {
+  const unsigned contested = withNeighbours(enemy);
+  int d = 0;
+  for (unsigned files = own; files; files &= files - 1) {
+    const int f0 = __builtin_ctz(files);
+    const bool centre = (kCentreFiles >> f0) & 1;
+    if (!((contested >> f0) & 1)) d += centre ? 40 + 40 * endgame : 50 + 50 * endgame;
+    if (centre) d += 15;
+    const int n = pawnsOnFile[f0 + 1];
+    if (n >= 2) d += 15 - 15 * n;
+  }
+  return d;
+}
+
+template <typename T>
+int placement(Bitboard pawns, const SquareTable<T>& table) {
+  int sum = 0;
+  for (; pawns; pawns &= pawns - 1) sum += table[lowSquare(pawns)];
+  return sum;
+}
+}  // namespace
+
+int pawnStructure(const BitBoard* board, bool endgame, uint8_t* whiteFiles, uint8_t* blackFiles) {
+  const BitBoard& b = *board;
+  const uint8_t white = filesOf(b.whitePawns);
+  const uint8_t black = filesOf(b.blackPawns);
+  int d = fileTerms(white, black, b.whitePawnsOnFile, endgame);
+  d += endgame ? placement(b.whitePawns, whitePawnEndgameTable)
+               : placement(b.whitePawns, whitePawnTable);
+  d -= fileTerms(black, white, b.blackPawnsOnFile, endgame);
+  d -= endgame ? placement(b.blackPawns, blackPawnEndgameTable)
+               : placement(b.blackPawns, blackPawnTable);
+  d += 15 * b.isolatedFiles[black] - 15 * b.isolatedFiles[white];
+  *whiteFiles = white;
+  *blackFiles = black;
+  return d;
+}
+
+// Always replace: the newest structure is the likeliest to come back. The
+// phase is not part of the key, so a stored score keeps the phase it was
+// computed in.
+int pawnTerm(const BitBoard& b, bool endgame) {
+  if (evalBypassPawnTable || !theHash || !theHash->pawnTable) {
+    uint8_t whiteFiles, blackFiles;
+    return pawnStructure(&b, endgame, &whiteFiles, &blackFiles);
+  }
+  PawnEntry& entry = theHash->pawnTable[b.pawnHashKey & static_cast<uint32_t>(theHash->mask)];
+  if (entry.key == b.pawnHashKey) return entry.score;
+  const int d = pawnStructure(&b, endgame, &entry.whiteFiles, &entry.blackFiles);
+  entry.score = static_cast<int16_t>(d);
+  entry.key = b.pawnHashKey;
+  return d;
+}

@@ -1,0 +1,163 @@
+// Positional terms of kings and pieces: squares, trapped rooks, castling and
+// pawn shields, development, rooks on the seventh and files without pawns.
+#include <array>
+
+#include "evaltables.h"
+#include "evalterms.h"
+
+namespace {
+constexpr Bitboard bit(int square) { return 1ULL << (square - 1); }
+
+const Bitboard kRank1 = 0xFFULL;
+const Bitboard kRank2 = kRank1 << 8;
+const Bitboard kRank7 = kRank1 << 48;
+const Bitboard kRank8 = kRank1 << 56;
+const Bitboard kFileA = 0x0101010101010101ULL;
+const Bitboard kFileH = kFileA << 7;
+
+// A rook in the corner, walled in by its own king (which can no longer castle
+// past it) and its own pawn in front.
+const int kTrappedRook = 150;
+struct Trap {
+  Bitboard king;
+  Bitboard pawns;
+};
+
+constexpr std::array<Trap, 65> makeTraps() {
+  std::array<Trap, 65> t{};
+  t[A1] = {bit(B1) | bit(C1) | bit(D1), bit(A2) | bit(A3) | bit(A4)};
+  t[B1] = {bit(C1) | bit(D1), bit(B2) | bit(B3) | bit(B4)};
+  t[C1] = {bit(D1), bit(C2) | bit(C3) | bit(C4)};
+  t[G1] = {bit(F1), bit(G2) | bit(G3) | bit(G4)};
+  t[H1] = {bit(F1) | bit(G1), bit(H2) | bit(H3) | bit(H4)};
+  t[A8] = {bit(B8) | bit(C8) | bit(D8), bit(A7) | bit(A6) | bit(A5)};
+  t[B8] = {bit(C8) | bit(D8), bit(B7) | bit(B6) | bit(B5)};
+  t[C8] = {bit(D8), bit(C7) | bit(C6) | bit(C5)};
+  t[G8] = {bit(F8), bit(G7) | bit(G6) | bit(G5)};
+  t[H8] = {bit(F8) | bit(G8), bit(H7) | bit(H6) | bit(H5)};
+  return t;
+}
+constexpr std::array<Trap, 65> kTraps = makeTraps();
+
+// The file itself and the one or two beside it.
+constexpr std::array<Bitboard, 9> makeNearFiles() {
+  std::array<Bitboard, 9> near{};
+  for (int f = 1; f <= 8; ++f) {
+    const Bitboard file = kFileA << (f - 1);
+    near[f] = file | ((file << 1) & ~kFileA) | ((file >> 1) & ~kFileH);
+  }
+  return near;
+}
+constexpr std::array<Bitboard, 9> kNearFiles = makeNearFiles();
+
+int sumTable(Bitboard set, const SquareTable<int8_t>& table) {
+  int sum = 0;
+  for (; set; set &= set - 1) sum += table[lowSquare(set)];
+  return sum;
+}
+
+int rookSum(Bitboard rooks, Bitboard king, Bitboard pawns) {
+  int sum = 0;
+  for (; rooks; rooks &= rooks - 1) {
+    const int s = lowSquare(rooks);
+    sum += rookTable[s];
+    if ((king & kTraps[s].king) && (pawns & kTraps[s].pawns)) sum -= kTrappedRook;
+  }
+  return sum;
+}
+
+int whitePlacement(const BitBoard& b, bool endgame) {
+  const auto& kingTable = endgame ? kingEndgameTable : whiteKingTable;
+  return kingTable[b.whiteKingSquare] + rookSum(b.whiteRooks, b.whiteKing, b.whitePawns) +
+         sumTable(b.whiteQueens, queenTable) + sumTable(b.whiteBishops, bishopTable) +
+         sumTable(b.whiteKnights, knightTable);
+}
+
+int blackPlacement(const BitBoard& b, bool endgame) {
+  const auto& kingTable = endgame ? kingEndgameTable : blackKingTable;
+  return kingTable[b.blackKingSquare] + rookSum(b.blackRooks, b.blackKing, b.blackPawns) +
+         sumTable(b.blackQueens, queenTable) + sumTable(b.blackBishops, bishopTable) +
+         sumTable(b.blackKnights, knightTable);
+}
+
+// Keeping a castling right is worth a little; a castled king wants its pawns.
+int castlingAndShields(const BitBoard& b) {
+  const Bitboard shortKing = bit(F1) | bit(G1) | bit(H1);
+  const Bitboard shortShield = bit(F2) | bit(G2) | bit(H2);
+  const Bitboard longKing = bit(A1) | bit(B1) | bit(C1);
+  const Bitboard longShield = bit(A2) | bit(B2) | bit(C2) | bit(D2);
+  int w = 0;
+  if (b.whiteShortCastle) w += 5;
+  if (b.whiteKing & shortKing) w += 3 * BitBoard::popCount(b.whitePawns & shortShield);
+  if (b.whiteLongCastle) w += 5;
+  if (b.whiteKing & longKing) w += 3 * BitBoard::popCount(b.whitePawns & longShield);
+  if (b.blackShortCastle) w -= 5;
+  if (b.blackKing & (shortKing << 56))
+    w -= 3 * BitBoard::popCount(b.blackPawns & (shortShield << 40));
+  if (b.blackLongCastle) w -= 5;
+  if (b.blackKing & (longKing << 56))
+    w -= 3 * BitBoard::popCount(b.blackPawns & (longShield << 40));
+  return w;
+}
+
+// Minor pieces still at home, and centre pawns that cannot advance.
+int development(const BitBoard& b) {
+  int i = 0;
+  const Bitboard home = (b.whiteBishops | b.whiteKnights) & kRank1;
+  if (home && !(b.whiteQueens & kRank1)) i -= 25;
+  i -= 5 * BitBoard::popCount(home);
+  const Bitboard away = (b.blackBishops | b.blackKnights) & kRank8;
+  if (away && !(b.blackQueens & kRank8)) i += 25;
+  i += 5 * BitBoard::popCount(away);
+
+  const Bitboard occupied = b.whitePieces | b.blackPieces;
+  if ((b.whitePawns & bit(D2)) && (occupied & bit(D3))) i -= 30;
+  if ((b.whitePawns & bit(E2)) && (occupied & bit(E3))) i -= 30;
+  if ((b.blackPawns & bit(D7)) && (occupied & bit(D6))) i += 30;
+  if ((b.blackPawns & bit(E7)) && (occupied & bit(E6))) i += 30;
+  return i;
+}
+
+// Counted once, however many rooks share the rank.
+int rooksOnSeventh(const BitBoard& b) {
+  int w = 0;
+  if ((b.whiteRooks & kRank7) && ((b.blackPawns & kRank7) || b.blackKingSquare > 48)) w += 15;
+  if ((b.blackRooks & kRank2) && ((b.whitePawns & kRank2) || b.whiteKingSquare < 17)) w -= 15;
+  return w;
+}
+
+// Half-open and open files: whoever has more heavy pieces there profits, and
+// a king beside such a file is exposed.
+int filesWithoutPawns(const BitBoard& b) {
+  const uint8_t whiteFiles = filesOf(b.whitePawns);
+  const uint8_t blackFiles = filesOf(b.blackPawns);
+  const Bitboard whiteHeavy = b.whiteRooks | b.whiteQueens;
+  const Bitboard blackHeavy = b.blackRooks | b.blackQueens;
+  int w = 0;
+  for (unsigned open = static_cast<uint8_t>(~(whiteFiles & blackFiles)); open; open &= open - 1) {
+    const int f0 = __builtin_ctz(open);
+    const Bitboard file = kFileA << f0;
+    const int white = BitBoard::popCount(whiteHeavy & file);
+    const int black = BitBoard::popCount(blackHeavy & file);
+    const int majority = white > black ? 12 : (white < black ? -12 : 0);
+    if (!(whiteFiles & (1u << f0))) {
+      if (b.whiteKing & kNearFiles[f0 + 1]) w -= 6;
+      w += majority;
+    }
+    if (!(blackFiles & (1u << f0))) {
+      if (b.blackKing & kNearFiles[f0 + 1]) w += 6;
+      w += majority;
+    }
+  }
+  return w;
+}
+}  // namespace
+
+int pieceTerms(const BitBoard& b, bool endgame) {
+  return whitePlacement(b, endgame) - blackPlacement(b, endgame) + castlingAndShields(b);
+}
+
+int middlegameTerms(const BitBoard& b) {
+  const int opening = b.plyCount < 30 ? development(b) : 0;
+  return opening + rooksOnSeventh(b) + filesWithoutPawns(b);
+}
