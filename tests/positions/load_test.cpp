@@ -83,7 +83,7 @@ TEST_F(SearchLoad, EpdPrintsItsId) {
                  "id \"X.002\";\n"),
             "Position loaded: X.002\n");
   EXPECT_EQ(board->sideToMove, 1);
-  EXPECT_EQ(board->getSquare(39), 2);  // queen on h5
+  EXPECT_EQ(board->getSquare(40), 2);  // queen on h5
   EXPECT_EQ(board->fiftyCounter, 0);
 }
 
