@@ -1,9 +1,55 @@
-// STUB: to be replaced.
 #include "move.h"
-#include <new>
-Move::Move() {}
-Move::Move(int8_t, int8_t, int8_t, int8_t, int8_t) {}
-void Move::Clear() {}
-char* Move::toCoordinates() const { return new char[6](); }
-void* Move::operator new(std::size_t s) { return ::operator new(s); }
-void Move::operator delete(void* p) noexcept { ::operator delete(p); }
+
+#include "pool.h"
+
+Move::Move() : value(0), promotion(0), to(0), from(0), captured(0), enPassantVictim(0) {}
+
+Move::Move(int8_t from, int8_t to, int8_t promotion, int8_t enPassantVictim, int8_t piece)
+    : value(0),
+      promotion(promotion),
+      to(to),
+      from(from),
+      captured(0),
+      enPassantVictim(enPassantVictim),
+      piece(piece) {}
+
+void Move::Clear() {
+  value = 0;
+  promotion = 0;
+  to = 0;
+  from = 0;
+  captured = 0;
+  enPassantVictim = 0;
+}
+
+namespace {
+void squareName(int8_t square, char* out) {
+  int index = square - 1;
+  out[0] = static_cast<char>('a' + index % 8);
+  out[1] = static_cast<char>('1' + index / 8);
+}
+
+char promotionLetter(int8_t promotion) {
+  switch (promotion) {
+    case 2: case 9: return 'q';
+    case 3: case 10: return 'r';
+    case 4: case 11: return 'n';
+    case 5: case 12: return 'b';
+    default: return '\0';
+  }
+}
+}  // namespace
+
+char* Move::toCoordinates() const {
+  char* text = new char[6];
+  for (int i = 0; i < 5; ++i) text[i] = ' ';
+  text[5] = '\0';
+  squareName(from, text);
+  squareName(to, text + 2);
+  text[4] = promotionLetter(promotion);
+  return text;
+}
+
+void* Move::operator new(std::size_t size) { return FixedPool<sizeof(Move)>::allocate(size); }
+
+void Move::operator delete(void* p) noexcept { FixedPool<sizeof(Move)>::release(p); }

@@ -1,0 +1,91 @@
+// Pseudo-legal captures, capturing promotions and en passant, pushed in the
+// fixed order that later decides node counts: knights, king, pawns, en
+// passant, rooks and queens along lines, bishops and queens along diagonals.
+#include "generate.h"
+#include "rules.h"
+
+namespace {
+template <int Colour>
+void pawnCaptures(MoveSink& sink, Bitboard enemy) {
+  using A = Army<Colour>;
+  const BitBoard* b = sink.board;
+  // White captures towards +9 then +7, black towards -9 then -7.
+  constexpr int first = Colour == WHITE ? 9 : -9, second = Colour == WHITE ? 7 : -7;
+  forEachSquare(A::pawns(b), [&](int from) {
+    Bitboard bit = bitOf(from);
+    Bitboard right = Colour == WHITE ? (bit << 9) & ~kFileA : (bit >> 9) & ~kFileH;
+    Bitboard left = Colour == WHITE ? (bit << 7) & ~kFileH : (bit >> 7) & ~kFileA;
+    bool promotes = Colour == WHITE ? from > 48 : from < 17;
+    if (right & enemy) {
+      if (promotes)
+        sink.addPromotions<Colour>(from, from + first);
+      else
+        sink.add(from, from + first, A::PAWN);
+    }
+    if (left & enemy) {
+      if (promotes)
+        sink.addPromotions<Colour>(from, from + second);
+      else
+        sink.add(from, from + second, A::PAWN);
+    }
+  });
+}
+
+// The board's en-passant square holds the pawn that has just advanced two
+// squares; the capturing pawn lands behind it.
+template <int Colour>
+void enPassant(MoveSink& sink) {
+  using A = Army<Colour>;
+  int t = sink.board->enPassantSquare;
+  if (!onBoard(t)) return;
+  int behind = Colour == WHITE ? t + 8 : t - 8;
+  Bitboard pawns = A::pawns(sink.board);
+  int file = (t - 1) % 8;
+  if (file != 7 && (pawns & bitOf(t + 1))) sink.add(t + 1, behind, A::PAWN, 0, static_cast<int8_t>(t));
+  if (file != 0 && (pawns & bitOf(t - 1))) sink.add(t - 1, behind, A::PAWN, 0, static_cast<int8_t>(t));
+}
+
+// One capture at most per line: the first piece met, when it is an enemy.
+void sliderCaptures(MoveSink& sink, Bitboard sliders, Bitboard alone, int8_t aloneCode,
+                    int8_t queenCode, int firstDir, Bitboard enemy, Bitboard occupied) {
+  forEachSquare(sliders, [&](int from) {
+    int8_t piece = (alone & bitOf(from)) ? aloneCode : queenCode;
+    for (int d = firstDir; d < firstDir + 4; ++d) {
+      int to = firstBlocker(d, from, occupied);
+      if (to && (enemy & bitOf(to))) sink.add(from, to, piece);
+    }
+  });
+}
+
+template <int Colour>
+void captures(MoveSink& sink) {
+  using A = Army<Colour>;
+  const BitBoard* b = sink.board;
+  Bitboard enemy = Colour == WHITE ? b->blackPieces : b->whitePieces;
+  Bitboard occupied = b->whitePieces | b->blackPieces;
+  forEachSquare(A::knights(b), [&](int from) {
+    forEachSquare(b->knightAttacks[from] & enemy, [&](int to) { sink.add(from, to, A::KNIGHT); });
+  });
+  int king = A::kingSquare(b);
+  if (onBoard(king))
+    forEachSquare(b->kingAttacks[king] & enemy, [&](int to) { sink.add(king, to, A::KING); });
+  pawnCaptures<Colour>(sink, enemy);
+  enPassant<Colour>(sink);
+  Bitboard rooks = A::rooks(b), bishops = A::bishops(b), queens = A::queens(b);
+  sliderCaptures(sink, rooks | queens, rooks, A::ROOK, A::QUEEN, EAST, enemy, occupied);
+  sliderCaptures(sink, bishops | queens, bishops, A::BISHOP, A::QUEEN, NORTH_EAST, enemy, occupied);
+}
+}  // namespace
+
+void generateCaptures(MoveSink& sink) {
+  if (sink.board->sideToMove == WHITE)
+    captures<WHITE>(sink);
+  else
+    captures<BLACK>(sink);
+}
+
+MoveList* genCaps(BitBoard* board, int ply) {
+  MoveSink sink{new MoveList, board, ply, true};
+  generateCaptures(sink);
+  return sink.list;
+}

@@ -1,0 +1,93 @@
+// Pseudo-legal moves that capture nothing, in the fixed order: knights,
+// king, pawns, rooks and queens, bishops and queens, then castling.
+#include "generate.h"
+#include "rules.h"
+
+namespace {
+template <int Colour>
+void pawnAdvances(MoveSink& sink, Bitboard empty) {
+  using A = Army<Colour>;
+  constexpr int step = Colour == WHITE ? 8 : -8;
+  forEachSquare(A::pawns(sink.board), [&](int from) {
+    Bitboard bit = bitOf(from);
+    Bitboard one = Colour == WHITE ? bit << 8 : bit >> 8;
+    if (!(one & empty)) return;
+    if (Colour == WHITE ? from > 48 : from < 17) {
+      sink.addPromotions<Colour>(from, from + step);
+      return;
+    }
+    sink.add(from, from + step, A::PAWN);
+    bool home = Colour == WHITE ? (from >= 9 && from <= 16) : (from >= 49 && from <= 56);
+    Bitboard two = Colour == WHITE ? bit << 16 : bit >> 16;
+    if (home && (two & empty)) sink.add(from, from + 2 * step, A::PAWN);
+  });
+}
+
+// Every empty square along each line, nearest first, up to the first piece.
+void sliderMoves(MoveSink& sink, Bitboard sliders, Bitboard alone, int8_t aloneCode,
+                 int8_t queenCode, int firstDir, Bitboard occupied) {
+  forEachSquare(sliders, [&](int from) {
+    int8_t piece = (alone & bitOf(from)) ? aloneCode : queenCode;
+    for (int d = firstDir; d < firstDir + 4; ++d) {
+      int to = from + kStep[d];
+      for (int n = kRays.length[d][from]; n > 0 && !(occupied & bitOf(to)); --n, to += kStep[d])
+        sink.add(from, to, piece);
+    }
+  });
+}
+
+// King on e, rook in the corner, the right kept, the squares between empty,
+// and neither the king's square nor the two it crosses attacked. The knight's
+// square next to the queen's rook must be empty but may be attacked.
+template <int Colour>
+void castling(MoveSink& sink) {
+  using A = Army<Colour>;
+  BitBoard* b = sink.board;
+  const int base = Colour == WHITE ? 0 : 56;
+  const int e = base + 5, c = base + 3, d = base + 4, f = base + 6, g = base + 7;
+  const char side = Colour == WHITE ? 1 : 0;
+  Bitboard occupied = b->whitePieces | b->blackPieces;
+  if (!(A::king(b) & bitOf(e))) return;
+  bool shortRight = Colour == WHITE ? b->whiteShortCastle : b->blackShortCastle;
+  bool longRight = Colour == WHITE ? b->whiteLongCastle : b->blackLongCastle;
+  if (shortRight && (A::rooks(b) & bitOf(base + 8)) && !(occupied & (bitOf(f) | bitOf(g))) &&
+      !attacked(b, side, e) && !attacked(b, side, f) && !attacked(b, side, g))
+    sink.add(e, g, A::KING);
+  if (longRight && (A::rooks(b) & bitOf(base + 1)) &&
+      !(occupied & (bitOf(d) | bitOf(c) | bitOf(base + 2))) && !attacked(b, side, e) &&
+      !attacked(b, side, d) && !attacked(b, side, c))
+    sink.add(e, c, A::KING);
+}
+
+template <int Colour>
+void nonCaptures(MoveSink& sink) {
+  using A = Army<Colour>;
+  const BitBoard* b = sink.board;
+  Bitboard occupied = b->whitePieces | b->blackPieces;
+  Bitboard empty = ~occupied;
+  forEachSquare(A::knights(b), [&](int from) {
+    forEachSquare(b->knightAttacks[from] & empty, [&](int to) { sink.add(from, to, A::KNIGHT); });
+  });
+  int king = A::kingSquare(b);
+  if (onBoard(king))
+    forEachSquare(b->kingAttacks[king] & empty, [&](int to) { sink.add(king, to, A::KING); });
+  pawnAdvances<Colour>(sink, empty);
+  Bitboard rooks = A::rooks(b), bishops = A::bishops(b), queens = A::queens(b);
+  sliderMoves(sink, rooks | queens, rooks, A::ROOK, A::QUEEN, EAST, occupied);
+  sliderMoves(sink, bishops | queens, bishops, A::BISHOP, A::QUEEN, NORTH_EAST, occupied);
+  castling<Colour>(sink);
+}
+}  // namespace
+
+void generateNonCaptures(MoveSink& sink) {
+  if (sink.board->sideToMove == WHITE)
+    nonCaptures<WHITE>(sink);
+  else
+    nonCaptures<BLACK>(sink);
+}
+
+MoveList* genNonCaps(BitBoard* board, int ply) {
+  MoveSink sink{new MoveList, board, ply, true};
+  generateNonCaptures(sink);
+  return sink.list;
+}

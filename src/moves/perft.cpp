@@ -1,0 +1,39 @@
+#include "perft.h"
+
+#include "rules.h"
+
+namespace {
+// True when the move just made left the mover's own king attacked.
+bool moverInCheck(BitBoard* board) {
+  return board->sideToMove == WHITE ? attacked(board, 0, board->blackKingSquare)
+                                    : attacked(board, 1, board->whiteKingSquare);
+}
+
+uint64_t countList(BitBoard* board, MoveList* list, int depth) {
+  uint64_t leaves = 0;
+  for (MoveNode* node = list->head; node; node = node->next) {
+    board->MakeMove(node->move);
+    if (!moverInCheck(board)) leaves += perft(board, depth - 1);
+    board->UnmakeMove(node->move);
+  }
+  return leaves;
+}
+}  // namespace
+
+uint64_t perft(BitBoard* board, int depth) {
+  if (depth <= 0) return 1;
+  // The last ply only needs the number of legal moves.
+  if (depth == 1) {
+    MoveList* legal = getLegalMoves(board);
+    uint64_t n = static_cast<uint64_t>(legal->count);
+    delete legal;
+    return n;
+  }
+  MoveList* captures = genCaps(board, 0);
+  uint64_t leaves = countList(board, captures, depth);
+  delete captures;
+  MoveList* quiet = genNonCaps(board, 0);
+  leaves += countList(board, quiet, depth);
+  delete quiet;
+  return leaves;
+}

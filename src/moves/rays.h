@@ -1,0 +1,66 @@
+// Straight lines from every square to the board's edge, one per direction.
+// The generators and attack tests use them to find the first piece on a
+// line in one step instead of walking it square by square; the result is
+// the same square the walk would stop on.
+#ifndef QUORVATH_RAYS_H
+#define QUORVATH_RAYS_H
+
+#include <cstdint>
+
+#include "bitboard.h"
+
+// Directions in the order the generators walk them: rank (+1, -1), file
+// (+8, -8), diagonal (+9, -9), anti-diagonal (+7, -7).
+enum Direction { EAST, WEST, NORTH, SOUTH, NORTH_EAST, SOUTH_WEST, NORTH_WEST, SOUTH_EAST };
+
+struct RayTable {
+  Bitboard ray[8][65];
+  int8_t length[8][65];
+
+  constexpr RayTable() : ray(), length() {
+    const int fileStep[8] = {1, -1, 0, 0, 1, -1, -1, 1};
+    const int rankStep[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+    for (int d = 0; d < 8; ++d) {
+      for (int s = 1; s <= 64; ++s) {
+        int f = (s - 1) % 8 + fileStep[d], r = (s - 1) / 8 + rankStep[d];
+        while (f >= 0 && f < 8 && r >= 0 && r < 8) {
+          ray[d][s] |= Bitboard(1) << (r * 8 + f);
+          ++length[d][s];
+          f += fileStep[d];
+          r += rankStep[d];
+        }
+      }
+    }
+  }
+};
+
+inline constexpr RayTable kRays{};
+inline constexpr int kStep[8] = {1, -1, 8, -8, 9, -9, 7, -7};
+
+// Squares grow along EAST, NORTH, NORTH_EAST and NORTH_WEST.
+constexpr bool ascending(int d) { return (d & 1) == 0; }
+
+inline Bitboard bitOf(int square) { return Bitboard(1) << (square - 1); }
+
+// The first occupied square from `square` along d, 0 when the line is clear.
+inline int firstBlocker(int d, int square, Bitboard occupied) {
+  Bitboard b = kRays.ray[d][square] & occupied;
+  if (!b) return 0;
+  return ascending(d) ? __builtin_ctzll(b) + 1 : 64 - __builtin_clzll(b);
+}
+
+inline constexpr Bitboard kFileA = 0x0101010101010101ULL;
+inline constexpr Bitboard kFileH = 0x8080808080808080ULL;
+
+// Walks a set in the board's scan order: highest group of 16 squares first,
+// upwards within a group. This order fixes the order of generated moves.
+template <typename Visit>
+inline void forEachSquare(Bitboard b, Visit visit) {
+  while (b) {
+    int s = BitBoard::lsb(b);
+    b ^= bitOf(s);
+    visit(s);
+  }
+}
+
+#endif
