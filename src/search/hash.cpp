@@ -1,12 +1,185 @@
-// STUB: to be replaced.
+// Random keys, the transposition table and the pawn table.
 #include "hash.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "bitboard.h"
+
 Hash* theHash = nullptr;
 int Hash::injectAllocationFailures = 0;
-Hash::Hash(int32_t m) : table(nullptr), pawnTable(nullptr), stale(nullptr), mask(m) {}
-Hash::~Hash() {}
-void Hash::clear() {}
-void Hash::markStale() {}
-void Hash::Insert(BitBoard*, int8_t, int16_t, uint8_t, int8_t, int8_t, uint32_t) {}
-ProbeResult Hash::Probe(BitBoard*, uint8_t, int, int, int16_t&, int16_t&) { return ProbeResult{false, 0, 0, 0}; }
-bool Hash::allocate(int32_t) { return false; }
-void Hash::release() {}
+const int32_t Hash::kMinMask;
+
+namespace {
+
+// The classic C-library generator, written out so that the keys (and with
+// them every table index and search result) are the same on every platform.
+class KeyGenerator {
+ public:
+  explicit KeyGenerator(uint32_t seed) : state(seed) {}
+  uint32_t next() {
+    state = state * 214013u + 2531011u;
+    return (state >> 16) & 0x7FFFu;
+  }
+
+ private:
+  uint32_t state;
+};
+
+const int kMateBound = 20000;
+
+// Mate scores are stored relative to the node that found them.
+int16_t rebaseMate(int score, int ply) {
+  if (std::abs(score) < kMateBound) return (int16_t)score;
+  return (int16_t)(score > 0 ? score - ply + 1 : score + ply - 1);
+}
+
+bool entryMatches(const HashEntry& e, const BitBoard& b, uint8_t searchColor) {
+  return e.enPassant == b.enPassantSquare && e.whiteShortCastle == b.whiteShortCastle &&
+         e.whiteLongCastle == b.whiteLongCastle && e.blackShortCastle == b.blackShortCastle &&
+         e.blackLongCastle == b.blackLongCastle && e.key == b.hashKey && e.sideToMove == b.sideToMove &&
+         e.searchColor == searchColor && e.depthLeft > 0;
+}
+
+void printSizes(int32_t mask) {
+  const uint64_t n = (uint64_t)mask + 1;
+  std::printf("Hashsize: %lluKB (%llu entries)\n", (unsigned long long)((n * 25) >> 10), (unsigned long long)n);
+  std::printf("PawnHashsize: %llu (%llu entries)\n", (unsigned long long)((n * 8) >> 10), (unsigned long long)n);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+Hash::Hash(int32_t m) : table(nullptr), pawnTable(nullptr), stale(nullptr), mask(m) {
+  KeyGenerator random(12);
+  for (int row = 0; row < 120; ++row) {
+    for (int col = 0; col < 13; ++col) {
+      const uint32_t a = random.next();
+      const uint32_t b = random.next();
+      const uint32_t c = random.next();
+      keys[row][col] = (int32_t)((a << 29) | (b << 15) | c);
+    }
+    keys[row][13] = 0;
+  }
+
+  // Halving keeps the mask of the form 2^k - 1.
+  while (!allocate(mask)) {
+    std::printf("Not enough memory for transposition tables.\n");
+    std::fflush(stdout);
+    if (mask <= kMinMask) return;
+    mask >>= 1;
+  }
+  clear();
+  printSizes(mask);
+}
+
+Hash::~Hash() { release(); }
+
+bool Hash::allocate(int32_t m) {
+  if (injectAllocationFailures > 0) {
+    --injectAllocationFailures;
+    return false;
+  }
+  const size_t n = (size_t)m + 1;
+  table = new (std::nothrow) HashEntry[n];
+  pawnTable = new (std::nothrow) PawnEntry[n];
+  stale = new (std::nothrow) uint8_t[n];
+  if (ready()) return true;
+  release();
+  return false;
+}
+
+void Hash::release() {
+  delete[] table;
+  delete[] pawnTable;
+  delete[] stale;
+  table = nullptr;
+  pawnTable = nullptr;
+  stale = nullptr;
+}
+
+void Hash::clear() {
+  if (!ready()) return;
+  const size_t n = (size_t)mask + 1;
+  std::memset(static_cast<void*>(table), 0, n * sizeof(HashEntry));
+  std::memset(static_cast<void*>(pawnTable), 0, n * sizeof(PawnEntry));
+  std::memset(stale, 1, n);
+}
+
+void Hash::markStale() {
+  if (stale) std::memset(stale, 1, (size_t)mask + 1);
+}
+
+// A fresh entry gives way only to an equal or deeper search; a stale one
+// always does.
+void Hash::Insert(BitBoard* board, int8_t depthLeft, int16_t score, uint8_t searchColor, int8_t moveFrom,
+                  int8_t moveTo, uint32_t bound) {
+  const uint32_t i = board->hashKey & (uint32_t)mask;
+  HashEntry& e = table[i];
+  if (depthLeft < e.depthLeft && stale[i] == 0) return;
+  e.key = board->hashKey;
+  e.depthLeft = depthLeft;
+  e.score = score;
+  e.searchColor = searchColor;
+  e.sideToMove = board->sideToMove;
+  e.moveFrom = moveFrom;
+  e.moveTo = moveTo;
+  e.whiteShortCastle = board->whiteShortCastle;
+  e.whiteLongCastle = board->whiteLongCastle;
+  e.blackShortCastle = board->blackShortCastle;
+  e.blackLongCastle = board->blackLongCastle;
+  e.enPassant = board->enPassantSquare;
+  e.bound = bound;
+  stale[i] = 0;
+}
+
+ProbeResult Hash::Probe(BitBoard* board, uint8_t searchColor, int ply, int remaining, int16_t& alpha,
+                        int16_t& beta) {
+  ProbeResult result{false, 0, 0, 0};
+  const uint32_t i = board->hashKey & (uint32_t)mask;
+  const HashEntry& e = table[i];
+  if (!entryMatches(e, *board, searchColor)) return result;
+  stale[i] = 0;
+
+  // No cut-off at the root or its replies: those need a searched move and
+  // score, and a repetition there must be seen.
+  if (ply >= 2 && e.depthLeft >= remaining) {
+    switch (e.bound) {
+      case EXACT:
+        result.cutoff = true;
+        result.value = rebaseMate(e.score, ply);
+        return result;
+      case LOWER:
+        if (e.score > alpha) {
+          alpha = e.score;
+          if (e.score >= beta) {
+            result.cutoff = true;
+            result.value = beta;
+            return result;
+          }
+        }
+        break;
+      case UPPER:
+        if (e.score < beta) {
+          beta = e.score;
+          if (e.score <= alpha) {
+            result.cutoff = true;
+            result.value = e.score;
+            return result;
+          }
+        }
+        break;
+      case NULL_FAILED:
+        result.moveFrom = -1;
+        result.moveTo = -1;
+        return result;
+      default:
+        break;
+    }
+  }
+  result.moveFrom = e.moveFrom;
+  result.moveTo = e.moveTo;
+  return result;
+}

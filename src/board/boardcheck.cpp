@@ -1,0 +1,67 @@
+// Self-checks of the incremental board state, used by debug builds and tests.
+#include <cstring>
+
+#include "bitboard.h"
+#include "hash.h"
+#include "squareops.h"
+
+namespace {
+
+// A king removed with setSquare leaves its old square behind, so an absent
+// king only requires nothing of its square.
+bool kingSquareAgrees(Bitboard king, int8_t square) { return king == 0 || BitBoard::lsb(king) == square; }
+
+bool sameInts(const int* a, const int* b, int n) { return std::memcmp(a, b, n * sizeof(int)) == 0; }
+
+}  // namespace
+
+bool BitBoard::isConsistent() const {
+  const Bitboard white = whiteKing | whiteQueens | whiteRooks | whiteBishops | whitePawns | whiteKnights;
+  const Bitboard black = blackKing | blackQueens | blackRooks | blackBishops | blackPawns | blackKnights;
+  const Bitboard kinds[12] = {whiteKing, blackKing, whiteQueens, blackQueens, whiteRooks, blackRooks,
+                              whiteBishops, blackBishops, whitePawns, blackPawns, whiteKnights, blackKnights};
+  int kindCount = 0;
+  for (Bitboard k : kinds) kindCount += popCount(k);
+  if (kindCount != popCount(white | black)) return false;
+  if (white != whitePieces || black != blackPieces) return false;
+  if (whitePieceCount != popCount(white) || blackPieceCount != popCount(black)) return false;
+  if (totalPieces != whitePieceCount + blackPieceCount) return false;
+  if (!kingSquareAgrees(whiteKing, whiteKingSquare) || !kingSquareAgrees(blackKing, blackKingSquare))
+    return false;
+
+  int whiteFiles[9] = {0}, blackFiles[9] = {0};
+  for (int f = 1; f <= 8; ++f) {
+    whiteFiles[f] = popCount(whitePawns & fileMask[f]);
+    blackFiles[f] = popCount(blackPawns & fileMask[f]);
+  }
+  if (!sameInts(whiteFiles, whitePawnsOnFile, 9) || !sameInts(blackFiles, blackPawnsOnFile, 9)) return false;
+
+  int sum = 0, pieces = 0;
+  uint32_t key = 0, pawnKey = 0;
+  for (int s = 1; s <= 64; ++s) {
+    const int p = squareops::pieceOn(*this, s);
+    if (p == EMPTY) continue;
+    sum += pieceValue[p];
+    if (!squareops::isPawn(p) && p != WKING && p != BKING) ++pieces;
+    key ^= (uint32_t)theHash->keys[s][p];
+    if (squareops::isPawn(p)) pawnKey ^= (uint32_t)theHash->keys[s][p];
+  }
+  return (int16_t)sum == material && pieces == numPieces && key == hashKey && pawnKey == pawnHashKey;
+}
+
+bool BitBoard::samePosition(const BitBoard& o) const {
+  return whiteKing == o.whiteKing && blackKing == o.blackKing && whiteQueens == o.whiteQueens &&
+         blackQueens == o.blackQueens && whiteRooks == o.whiteRooks && blackRooks == o.blackRooks &&
+         whiteBishops == o.whiteBishops && blackBishops == o.blackBishops && whitePawns == o.whitePawns &&
+         blackPawns == o.blackPawns && whiteKnights == o.whiteKnights && blackKnights == o.blackKnights &&
+         whitePieces == o.whitePieces && blackPieces == o.blackPieces &&
+         sameInts(whitePawnsOnFile, o.whitePawnsOnFile, 9) && sameInts(blackPawnsOnFile, o.blackPawnsOnFile, 9) &&
+         plyCount == o.plyCount && whitePieceCount == o.whitePieceCount &&
+         blackPieceCount == o.blackPieceCount && totalPieces == o.totalPieces && hashKey == o.hashKey &&
+         pawnHashKey == o.pawnHashKey && fiftyCounter == o.fiftyCounter && numPieces == o.numPieces &&
+         material == o.material && enPassantSquare == o.enPassantSquare &&
+         whiteShortCastle == o.whiteShortCastle && blackShortCastle == o.blackShortCastle &&
+         whiteLongCastle == o.whiteLongCastle && blackLongCastle == o.blackLongCastle &&
+         sideToMove == o.sideToMove && whiteKingSquare == o.whiteKingSquare &&
+         blackKingSquare == o.blackKingSquare;
+}

@@ -1,0 +1,111 @@
+// Setting up positions square by square, recomputing summaries and keys from
+// scratch, and finding pieces for move input.
+#include "bitboard.h"
+#include "hash.h"
+#include "squareops.h"
+
+void BitBoard::initBoard() {
+  whiteKing = 0x10ULL;
+  whiteQueens = 0x08ULL;
+  whiteRooks = 0x81ULL;
+  whiteBishops = 0x24ULL;
+  whiteKnights = 0x42ULL;
+  whitePawns = 0xFF00ULL;
+  blackKing = 0x1000000000000000ULL;
+  blackQueens = 0x0800000000000000ULL;
+  blackRooks = 0x8100000000000000ULL;
+  blackBishops = 0x2400000000000000ULL;
+  blackKnights = 0x4200000000000000ULL;
+  blackPawns = 0x00FF000000000000ULL;
+  whitePieces = 0xFFFFULL;
+  blackPieces = 0xFFFF000000000000ULL;
+  whiteKingSquare = E1;
+  blackKingSquare = E8;
+  sideToMove = WHITE;
+  whiteShortCastle = blackShortCastle = whiteLongCastle = blackLongCastle = 1;
+  enPassantSquare = 0;
+  fiftyCounter = 0;
+  material = 0;
+  whitePawnsOnFile[0] = blackPawnsOnFile[0] = 0;
+  for (int f = 1; f <= 8; ++f) whitePawnsOnFile[f] = blackPawnsOnFile[f] = 1;
+  numPieces = 14;
+  totalPieces = 32;
+  whitePieceCount = blackPieceCount = 16;
+}
+
+void BitBoard::ClearBoard() {
+  whitePieces = blackPieces = 0;
+  whiteKing = blackKing = whiteQueens = blackQueens = whiteRooks = blackRooks = 0;
+  whiteBishops = blackBishops = whitePawns = blackPawns = whiteKnights = blackKnights = 0;
+  material = 0;
+  numPieces = 0;
+}
+
+int8_t BitBoard::getSquare(int8_t s) const {
+  if (s < 0 || s > 64) return EMPTY;
+  return squareops::pieceOn(*this, s);
+}
+
+void BitBoard::setSquare(int8_t s, int8_t p) {
+  if (s < 1 || s > 64) return;
+  squareops::putPiece(*this, s, p);
+}
+
+void BitBoard::HashCode() {
+  hashKey = pawnHashKey = 0;
+  for (int s = 1; s <= 64; ++s) {
+    const int p = squareops::pieceOn(*this, s);
+    if (p == EMPTY) continue;
+    hashKey ^= (uint32_t)theHash->keys[s][p];
+    if (squareops::isPawn(p)) pawnHashKey ^= (uint32_t)theHash->keys[s][p];
+  }
+}
+
+void BitBoard::UpdateHashPiece(int8_t s, int8_t p) { hashKey ^= (uint32_t)theHash->keys[s][p]; }
+
+void BitBoard::UpdateHashCode(int8_t a, int8_t b, int8_t p) {
+  hashKey ^= (uint32_t)(theHash->keys[a][p] ^ theHash->keys[b][p]);
+}
+
+int BitBoard::countMaterial() {
+  const int sum = 100 * (popCount(whitePawns) - popCount(blackPawns)) +
+                  500 * (popCount(whiteRooks) - popCount(blackRooks)) +
+                  300 * (popCount(whiteKnights) - popCount(blackKnights)) +
+                  310 * (popCount(whiteBishops) - popCount(blackBishops)) +
+                  900 * (popCount(whiteQueens) - popCount(blackQueens));
+  material = (int16_t)sum;
+  totalPieces = popCount(whitePieces | blackPieces);
+  whitePieceCount = popCount(whitePieces);
+  blackPieceCount = popCount(blackPieces);
+  numPieces = popCount(whiteQueens | whiteRooks | whiteBishops | whiteKnights | blackQueens | blackRooks |
+                       blackBishops | blackKnights);
+  whiteKingSquare = (int8_t)lsb(whiteKing);
+  blackKingSquare = (int8_t)lsb(blackKing);
+  for (int f = 1; f <= 8; ++f) {
+    whitePawnsOnFile[f] = popCount(whitePawns & fileMask[f]);
+    blackPawnsOnFile[f] = popCount(blackPawns & fileMask[f]);
+  }
+  return sum;
+}
+
+int BitBoard::findPiece(int start, int8_t p) const {
+  if (start < 1 || start > 64) return -1;
+  for (int s = start; s <= 64; ++s)
+    if (squareops::pieceOn(*this, s) == p) return s;
+  return -1;
+}
+
+int BitBoard::findPieceRow(char rankDigit, int8_t p) const {
+  if (rankDigit < '1' || rankDigit > '8') return -1;
+  const int first = (rankDigit - '1') * 8 + 1;
+  for (int s = first; s < first + 8; ++s)
+    if (squareops::pieceOn(*this, s) == p) return s;
+  return -1;
+}
+
+int BitBoard::findPieceFile(char fileLetter, int8_t p) const {
+  if (fileLetter < 'a' || fileLetter > 'h') return -1;
+  for (int s = fileLetter - 'a' + 1; s <= 64; s += 8)
+    if (squareops::pieceOn(*this, s) == p) return s;
+  return -1;
+}

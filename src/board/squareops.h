@@ -1,0 +1,107 @@
+// Square-level primitives shared by the board's public setSquare/getSquare and
+// by MakeMove/UnmakeMove, which need them inlined on the hottest path.
+#ifndef QUORVATH_SQUAREOPS_H
+#define QUORVATH_SQUAREOPS_H
+
+#include "bitboard.h"
+
+namespace squareops {
+
+inline bool isPawn(int p) { return p == WPAWN || p == BPAWN; }
+
+// Pawns count as white only with code 6; any other code is taken as black.
+inline int* pawnsOnFile(BitBoard& b, int pawn) {
+  return pawn == WPAWN ? b.whitePawnsOnFile : b.blackPawnsOnFile;
+}
+
+// The bitboard of a piece code, null for 0, 7 and anything outside 1..13.
+inline Bitboard* pieceBoard(BitBoard& b, int p) {
+  switch (p) {
+    case WKING: return &b.whiteKing;
+    case WQUEEN: return &b.whiteQueens;
+    case WROOK: return &b.whiteRooks;
+    case WKNIGHT: return &b.whiteKnights;
+    case WBISHOP: return &b.whiteBishops;
+    case WPAWN: return &b.whitePawns;
+    case BKING: return &b.blackKing;
+    case BQUEEN: return &b.blackQueens;
+    case BROOK: return &b.blackRooks;
+    case BKNIGHT: return &b.blackKnights;
+    case BBISHOP: return &b.blackBishops;
+    case BPAWN: return &b.blackPawns;
+    default: return nullptr;
+  }
+}
+
+// Knight, king, pawn, rook, bishop, queen: the most frequent kinds first.
+inline int8_t pieceOn(const BitBoard& b, int s) {
+  const Bitboard bit = squareBit[s];
+  if (b.whitePieces & bit) {
+    if (b.whiteKnights & bit) return WKNIGHT;
+    if (b.whiteKing & bit) return WKING;
+    if (b.whitePawns & bit) return WPAWN;
+    if (b.whiteRooks & bit) return WROOK;
+    if (b.whiteBishops & bit) return WBISHOP;
+    if (b.whiteQueens & bit) return WQUEEN;
+  } else if (b.blackPieces & bit) {
+    if (b.blackKnights & bit) return BKNIGHT;
+    if (b.blackKing & bit) return BKING;
+    if (b.blackPawns & bit) return BPAWN;
+    if (b.blackRooks & bit) return BROOK;
+    if (b.blackBishops & bit) return BBISHOP;
+    if (b.blackQueens & bit) return BQUEEN;
+  }
+  return EMPTY;
+}
+
+inline void emptySquare(BitBoard& b, int s) {
+  const Bitboard keep = b.clearMask[s];
+  if (b.whitePieces & squareBit[s]) {
+    b.whitePieces &= keep;
+    b.whiteKing &= keep;
+    b.whiteQueens &= keep;
+    b.whiteRooks &= keep;
+    b.whiteKnights &= keep;
+    b.whiteBishops &= keep;
+    b.whitePawns &= keep;
+    --b.totalPieces;
+    --b.whitePieceCount;
+  }
+  if (b.blackPieces & squareBit[s]) {
+    b.blackPieces &= keep;
+    b.blackKing &= keep;
+    b.blackQueens &= keep;
+    b.blackRooks &= keep;
+    b.blackKnights &= keep;
+    b.blackBishops &= keep;
+    b.blackPawns &= keep;
+    --b.totalPieces;
+    --b.blackPieceCount;
+  }
+}
+
+// Unknown codes leave the square as it was.
+inline void putPiece(BitBoard& b, int s, int p) {
+  if (p == EMPTY) {
+    emptySquare(b, s);
+    return;
+  }
+  Bitboard* pieces = pieceBoard(b, p);
+  if (!pieces) return;
+  emptySquare(b, s);
+  ++b.totalPieces;
+  *pieces |= squareBit[s];
+  if (p < BKING) {
+    ++b.whitePieceCount;
+    b.whitePieces |= squareBit[s];
+    if (p == WKING) b.whiteKingSquare = (int8_t)s;
+  } else {
+    ++b.blackPieceCount;
+    b.blackPieces |= squareBit[s];
+    if (p == BKING) b.blackKingSquare = (int8_t)s;
+  }
+}
+
+}  // namespace squareops
+
+#endif

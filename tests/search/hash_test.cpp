@@ -1,0 +1,268 @@
+// The key table, the transposition table's match, replacement and cut-off
+// rules, and the allocation with its out-of-memory fallback.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "bitboard.h"
+#include "hash.h"
+
+namespace {
+
+const int16_t kAlpha = -100, kBeta = 100;
+
+class HashTable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::internal::CaptureStdout();
+    hash = std::make_unique<Hash>(Hash::kMinMask);
+    testing::internal::GetCapturedStdout();
+    board = std::make_unique<BitBoard>();
+    board->hashKey = 0x12345678u;
+    board->sideToMove = WHITE;
+  }
+
+  // Probes the board's position with a fresh (-100, 100) window.
+  ProbeResult probe(int ply, int remaining, uint8_t color = 1) {
+    alpha = kAlpha;
+    beta = kBeta;
+    return hash->Probe(board.get(), color, ply, remaining, alpha, beta);
+  }
+  void store(int depthLeft, int score, uint32_t bound, int8_t from = E2, int8_t to = E4, uint8_t color = 1) {
+    hash->Insert(board.get(), (int8_t)depthLeft, (int16_t)score, color, from, to, bound);
+  }
+  uint32_t index() const { return board->hashKey & (uint32_t)hash->mask; }
+
+  std::unique_ptr<Hash> hash;
+  std::unique_ptr<BitBoard> board;
+  int16_t alpha = kAlpha, beta = kBeta;
+};
+
+void expectNoMatch(const ProbeResult& r) {
+  EXPECT_FALSE(r.cutoff);
+  EXPECT_EQ(r.moveFrom, 0);
+  EXPECT_EQ(r.moveTo, 0);
+}
+
+TEST_F(HashTable, KeysFollowTheSeededGenerator) {
+  EXPECT_EQ((uint32_t)hash->keys[0][0], 0xaafe1858u);
+  EXPECT_EQ((uint32_t)hash->keys[1][1], 0x86a8eec1u);
+  EXPECT_EQ((uint32_t)hash->keys[E2][WPAWN], 0x62fdbe52u);
+  EXPECT_EQ((uint32_t)hash->keys[H8][BBISHOP], 0x70894e25u);
+  EXPECT_EQ((uint32_t)hash->keys[119][12], 0x96580293u);
+  EXPECT_EQ(theHash->keys[E2][WPAWN], hash->keys[E2][WPAWN]);
+}
+
+TEST_F(HashTable, EmptyEntryNeverMatches) {
+  board->hashKey = 0;
+  board->sideToMove = BLACK;
+  board->whiteShortCastle = board->whiteLongCastle = board->blackShortCastle = board->blackLongCastle = 0;
+  board->enPassantSquare = 0;
+  expectNoMatch(probe(5, 1, 0));
+  EXPECT_EQ(hash->stale[0], 1);
+  EXPECT_EQ(alpha, kAlpha);
+  EXPECT_EQ(beta, kBeta);
+}
+
+TEST_F(HashTable, OnlyTheSamePositionAndColourMatch) {
+  store(4, 50, EXACT);
+  const HashEntry& e = hash->table[index()];
+  EXPECT_EQ(e.key, board->hashKey);
+  EXPECT_EQ(e.whiteLongCastle, 1);
+  EXPECT_EQ(e.enPassant, 0);
+  EXPECT_EQ(hash->stale[index()], 0);
+
+  struct Variant {
+    const char* what;
+    void (*change)(BitBoard&);
+    uint8_t color;
+  };
+  const Variant variants[] = {
+      {"side to move", [](BitBoard& b) { b.sideToMove = BLACK; }, 1},
+      {"white short castle", [](BitBoard& b) { b.whiteShortCastle = 0; }, 1},
+      {"white long castle", [](BitBoard& b) { b.whiteLongCastle = 0; }, 1},
+      {"black short castle", [](BitBoard& b) { b.blackShortCastle = 0; }, 1},
+      {"black long castle", [](BitBoard& b) { b.blackLongCastle = 0; }, 1},
+      {"en passant", [](BitBoard& b) { b.enPassantSquare = E4; }, 1},
+      {"key beyond the index", [](BitBoard& b) { b.hashKey ^= 0x00100000u; }, 1},
+      {"search colour", [](BitBoard&) {}, 0},
+  };
+  for (const Variant& v : variants) {
+    const auto saved = std::make_unique<BitBoard>(*board);
+    v.change(*board);
+    ASSERT_EQ(index(), saved->hashKey & (uint32_t)hash->mask);
+    expectNoMatch(probe(3, 1, v.color));
+    EXPECT_FALSE(HasFailure()) << v.what;
+    *board = *saved;
+  }
+  const ProbeResult same = probe(3, 1);
+  EXPECT_TRUE(same.cutoff);
+  EXPECT_EQ(same.value, 50);
+}
+
+TEST_F(HashTable, FreshDeeperEntrySurvivesUntilStale) {
+  store(5, 10, EXACT, E2, E4);
+  store(3, 20, EXACT, D2, D4);
+  EXPECT_EQ(hash->table[index()].depthLeft, 5);
+  EXPECT_EQ(probe(0, 1).moveFrom, E2);
+
+  store(5, 30, EXACT, G1, F3);
+  EXPECT_EQ(hash->table[index()].score, 30) << "an equal depth replaces";
+
+  hash->markStale();
+  EXPECT_EQ(hash->table[index()].depthLeft, 5) << "markStale keeps the entries";
+  store(3, 40, LOWER, D2, D4);
+  EXPECT_EQ(hash->table[index()].depthLeft, 3);
+  EXPECT_EQ(hash->table[index()].bound, (uint32_t)LOWER);
+  EXPECT_EQ(hash->stale[index()], 0);
+}
+
+TEST_F(HashTable, ProbeMakesTheEntryFresh) {
+  store(5, 10, EXACT);
+  hash->markStale();
+  probe(0, 1);
+  EXPECT_EQ(hash->stale[index()], 0);
+  store(3, 20, EXACT);
+  EXPECT_EQ(hash->table[index()].depthLeft, 5);
+}
+
+TEST_F(HashTable, ExactCutsOffOnlyFromPlyTwoWithEnoughDepth) {
+  store(4, 55, EXACT, B1, C3);
+  for (int ply : {0, 1}) {
+    const ProbeResult r = probe(ply, 1);
+    EXPECT_FALSE(r.cutoff) << ply;
+    EXPECT_EQ(r.moveFrom, B1);
+    EXPECT_EQ(r.moveTo, C3);
+  }
+  const ProbeResult shallow = probe(2, 5);
+  EXPECT_FALSE(shallow.cutoff);
+  EXPECT_EQ(shallow.moveFrom, B1);
+
+  const ProbeResult cut = probe(2, 4);
+  EXPECT_TRUE(cut.cutoff);
+  EXPECT_EQ(cut.value, 55);
+  EXPECT_EQ(cut.moveFrom, 0);
+  EXPECT_EQ(cut.moveTo, 0);
+}
+
+TEST_F(HashTable, MateScoresAreRebasedToThePly) {
+  const struct { int stored, ply, value; } cases[] = {
+      {29990, 5, 29986}, {-29990, 5, -29986}, {20000, 3, 19998}, {-20000, 2, -19999}, {19999, 5, 19999},
+      {-19999, 5, -19999}, {0, 4, 0}};
+  for (const auto& c : cases) {
+    store(9, c.stored, EXACT);
+    const ProbeResult r = probe(c.ply, 1);
+    EXPECT_TRUE(r.cutoff);
+    EXPECT_EQ(r.value, c.value) << c.stored << " at ply " << c.ply;
+  }
+}
+
+TEST_F(HashTable, BoundsNarrowTheWindowOrCutOff) {
+  const struct {
+    uint32_t bound;
+    int score;
+    bool cutoff;
+    int value, alpha, beta;
+  } cases[] = {
+      {LOWER, 150, true, kBeta, 150, kBeta},   {LOWER, 100, true, kBeta, 100, kBeta},
+      {LOWER, 40, false, 0, 40, kBeta},        {LOWER, -200, false, 0, kAlpha, kBeta},
+      {UPPER, -150, true, -150, kAlpha, -150}, {UPPER, -100, true, -100, kAlpha, -100},
+      {UPPER, 40, false, 0, kAlpha, 40},       {UPPER, 200, false, 0, kAlpha, kBeta},
+  };
+  for (const auto& c : cases) {
+    store(6, c.score, c.bound, G1, F3);
+    const ProbeResult r = probe(3, 6);
+    EXPECT_EQ(r.cutoff, c.cutoff) << c.bound << " " << c.score;
+    if (c.cutoff) {
+      EXPECT_EQ(r.value, c.value) << c.bound << " " << c.score;
+      EXPECT_EQ(r.moveFrom, 0);
+    } else {
+      EXPECT_EQ(r.moveFrom, G1) << c.bound << " " << c.score;
+      EXPECT_EQ(r.moveTo, F3);
+    }
+    EXPECT_EQ(alpha, c.alpha) << c.bound << " " << c.score;
+    EXPECT_EQ(beta, c.beta) << c.bound << " " << c.score;
+  }
+}
+
+TEST_F(HashTable, NullFailedGivesAPairMatchingNoMove) {
+  store(6, 300, NULL_FAILED, G1, F3);
+  const ProbeResult r = probe(3, 2);
+  EXPECT_FALSE(r.cutoff);
+  EXPECT_EQ((uint8_t)r.moveFrom, 255);
+  EXPECT_EQ((uint8_t)r.moveTo, 255);
+  EXPECT_EQ(alpha, kAlpha);
+  EXPECT_EQ(beta, kBeta);
+  // Too shallow to count: the stored move squares are handed out.
+  EXPECT_EQ(probe(3, 7).moveFrom, G1);
+}
+
+TEST_F(HashTable, ClearAndMarkStaleReachTheLastEntry) {
+  const int32_t last = hash->mask;
+  hash->table[last].depthLeft = 3;
+  hash->table[last].key = 99;
+  hash->pawnTable[last].key = 7;
+  hash->pawnTable[last].score = 12;
+  hash->stale[last] = 0;
+  hash->markStale();
+  EXPECT_EQ(hash->stale[last], 1);
+  EXPECT_EQ(hash->table[last].depthLeft, 3);
+  EXPECT_EQ(hash->pawnTable[last].key, 7u);
+
+  hash->stale[last] = 0;
+  hash->clear();
+  EXPECT_EQ(hash->stale[last], 1);
+  EXPECT_EQ(hash->table[last].depthLeft, 0);
+  EXPECT_EQ(hash->table[last].key, 0u);
+  EXPECT_EQ(hash->pawnTable[last].key, 0u);
+  EXPECT_EQ(hash->pawnTable[last].score, 0);
+}
+
+std::string constructionOutput(int32_t mask, int failures, bool* ready, int32_t* finalMask) {
+  Hash::injectAllocationFailures = failures;
+  testing::internal::CaptureStdout();
+  auto h = std::make_unique<Hash>(mask);
+  const std::string out = testing::internal::GetCapturedStdout();
+  Hash::injectAllocationFailures = 0;
+  *ready = h->ready();
+  *finalMask = h->mask;
+  return out;
+}
+
+const char* const kNoMemory = "Not enough memory for transposition tables.\n";
+
+TEST(HashAllocation, SizeLines) {
+  bool ready = false;
+  int32_t mask = 0;
+  EXPECT_EQ(constructionOutput(0xffff, 0, &ready, &mask),
+            "Hashsize: 1600KB (65536 entries)\nPawnHashsize: 512 (65536 entries)\n");
+  EXPECT_TRUE(ready);
+  EXPECT_EQ(constructionOutput(0x3fff, 0, &ready, &mask),
+            "Hashsize: 400KB (16384 entries)\nPawnHashsize: 128 (16384 entries)\n");
+  EXPECT_EQ(mask, 0x3fff);
+}
+
+TEST(HashAllocation, OutOfMemoryRetriesWithHalfTheEntries) {
+  bool ready = false;
+  int32_t mask = 0;
+  EXPECT_EQ(constructionOutput(0xffff, 1, &ready, &mask),
+            std::string(kNoMemory) + "Hashsize: 800KB (32768 entries)\nPawnHashsize: 256 (32768 entries)\n");
+  EXPECT_TRUE(ready);
+  EXPECT_EQ(mask, 0x7fff);
+
+  EXPECT_EQ(constructionOutput(0xffff, 2, &ready, &mask),
+            std::string(kNoMemory) + kNoMemory + "Hashsize: 400KB (16384 entries)\nPawnHashsize: 128 (16384 entries)\n");
+  EXPECT_EQ(mask, 0x3fff);
+}
+
+TEST(HashAllocation, NoTablesBelowTheSmallestSize) {
+  bool ready = true;
+  int32_t mask = 0;
+  EXPECT_EQ(constructionOutput(0xffff, 3, &ready, &mask), std::string(kNoMemory) + kNoMemory + kNoMemory);
+  EXPECT_FALSE(ready);
+  EXPECT_EQ(constructionOutput(0x3fff, 5, &ready, &mask), kNoMemory);
+  EXPECT_FALSE(ready);
+}
+
+}  // namespace
