@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "movetexts.h"
+#include "perft.h"
+#include "pool.h"
+#include "rules.h"
+#include "search.h"
+
+namespace {
+
+TEST(MoveRecord, ConstructorsSetTheMoveAndZeroTheRest) {
+  Move m(13, 29, 0, 0, WPAWN);
+  EXPECT_EQ(m.from, 13);
+  EXPECT_EQ(m.to, 29);
+  EXPECT_EQ(m.piece, WPAWN);
+  EXPECT_EQ(m.value, 0);
+  EXPECT_EQ(m.captured, 0);
+  Move ep(37, 44, 0, 36, WPAWN);
+  EXPECT_EQ(ep.enPassantVictim, 36);
+
+  m.value = 55;
+  m.captured = BQUEEN;
+  m.promotion = WQUEEN;
+  m.Clear();
+  EXPECT_EQ(m.value, 0);
+  EXPECT_EQ(m.from, 0);
+  EXPECT_EQ(m.to, 0);
+  EXPECT_EQ(m.promotion, 0);
+  EXPECT_EQ(m.captured, 0);
+  EXPECT_EQ(m.enPassantVictim, 0);
+  EXPECT_EQ(m.piece, WPAWN);  // Clear keeps the piece
+
+  Move blank;
+  EXPECT_EQ(blank.from, 0);
+  EXPECT_EQ(blank.value, 0);
+}
+
+TEST(MoveRecord, CoordinateText) {
+  struct Case {
+    int8_t from, to, promotion;
+    const char* text;
+  } cases[] = {
+      {G2, G1, BKNIGHT, "g2g1n"}, {E7, E8, WQUEEN, "e7e8q"}, {A7, B8, WROOK, "a7b8r"},
+      {H2, H1, BBISHOP, "h2h1b"}, {E2, E4, 0, "e2e4"},       {E1, G1, 0, "e1g1"},
+      {A1, H8, 0, "a1h8"},        {E8, C8, 0, "e8c8"},
+  };
+  for (const Case& c : cases) {
+    Move m(c.from, c.to, c.promotion, 0, 0);
+    char* text = m.toCoordinates();
+    EXPECT_STREQ(text, c.text);
+    EXPECT_EQ(text[5], '\0');
+    delete[] text;
+  }
+}
+
+TEST(MoveList, IsAStack) {
+  MoveList list;
+  EXPECT_TRUE(list.Empty());
+  EXPECT_EQ(list.Pop(), nullptr);
+  EXPECT_EQ(list.count, 0);
+  Move* a = new Move(1, 2, 0, 0, 3);
+  Move* b = new Move(2, 3, 0, 0, 3);
+  Move* c = new Move(3, 4, 0, 0, 3);
+  list.Push(a);
+  list.Push(b);
+  list.Push(c);
+  EXPECT_EQ(list.count, 3);
+  EXPECT_FALSE(list.Empty());
+  EXPECT_EQ(list.head->score, 0);
+  EXPECT_EQ(list.Pop(), c);
+  EXPECT_EQ(list.Pop(), b);
+  EXPECT_EQ(list.Pop(), a);
+  EXPECT_EQ(list.Pop(), nullptr);
+  EXPECT_EQ(list.count, 0);
+  delete a;
+  delete b;
+  delete c;
+}
+
+// Every list, node and move the generators hand out comes back to its pool.
+TEST(MoveList, GeneratedListsReleaseEverything) {
+  long moves = FixedPool<sizeof(Move)>::live();
+  long nodes = FixedPool<sizeof(MoveNode)>::live();
+  long lists = FixedPool<sizeof(MoveList)>::live();
+  auto board = fenBoard("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+  ASSERT_TRUE(board);
+  delete getLegalMoves(board.get());
+  delete genCaps(board.get(), 3);
+  MoveList* quiet = genNonCaps(board.get(), 3);
+  delete quiet->Pop();
+  delete quiet;
+  EXPECT_EQ(perft(board.get(), 3), 97862u);
+  testing::internal::CaptureStdout();
+  delete genEscapes(board.get());
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(FixedPool<sizeof(Move)>::live(), moves);
+  EXPECT_EQ(FixedPool<sizeof(MoveNode)>::live(), nodes);
+  EXPECT_EQ(FixedPool<sizeof(MoveList)>::live(), lists);
+}
+
+// Saves the search's ordering tables, clears them for a test and puts the
+// old contents back afterwards.
+class MoveOrdering : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(theSearch, nullptr);
+    saved_ = std::make_unique<Tables>();
+    copy(*saved_, *theSearch);
+    Tables zero{};
+    restore(zero);
+  }
+  void TearDown() override { restore(*saved_); }
+
+  int scoreOf(BitBoard* board, Move* move, int ply) {
+    MoveList list;
+    list.Push(move, ply, board);
+    return list.head->score;
+  }
+
+ private:
+  struct Tables {
+    int8_t killers[6][32];
+    int8_t hashFrom, hashTo, iidFrom, iidTo;
+    int32_t history[120][120];
+  };
+  static void copy(Tables& t, const Search& s) {
+    std::memcpy(t.killers[0], s.killer1From, 32);
+    std::memcpy(t.killers[1], s.killer1To, 32);
+    std::memcpy(t.killers[2], s.killer2From, 32);
+    std::memcpy(t.killers[3], s.killer2To, 32);
+    std::memcpy(t.killers[4], s.killer3From, 32);
+    std::memcpy(t.killers[5], s.killer3To, 32);
+    t.hashFrom = s.hashMoveFrom;
+    t.hashTo = s.hashMoveTo;
+    t.iidFrom = s.iidMoveFrom;
+    t.iidTo = s.iidMoveTo;
+    std::memcpy(t.history, s.history, sizeof t.history);
+  }
+  static void restore(const Tables& t) {
+    Search& s = *theSearch;
+    std::memcpy(s.killer1From, t.killers[0], 32);
+    std::memcpy(s.killer1To, t.killers[1], 32);
+    std::memcpy(s.killer2From, t.killers[2], 32);
+    std::memcpy(s.killer2To, t.killers[3], 32);
+    std::memcpy(s.killer3From, t.killers[4], 32);
+    std::memcpy(s.killer3To, t.killers[5], 32);
+    s.hashMoveFrom = t.hashFrom;
+    s.hashMoveTo = t.hashTo;
+    s.iidMoveFrom = t.iidFrom;
+    s.iidMoveTo = t.iidTo;
+    std::memcpy(s.history, t.history, sizeof t.history);
+  }
+  std::unique_ptr<Tables> saved_;
+};
+
+TEST_F(MoveOrdering, CapturesScoreByVictimAndAttacker) {
+  // Black to move: Bb7xh1 takes a rook, Qd4xd2 a pawn, Kf8xg8 a rook,
+  // c2xd1 a queen; a quiet move and en passant get no capture term.
+  auto board = fenBoard("5kR1/1b6/8/8/3q4/8/2pP4/3QK2R b - - 0 1");
+  ASSERT_TRUE(board);
+  struct Case {
+    int8_t from, to, piece, victim;
+    int score;
+  } cases[] = {
+      {B7, H1, BBISHOP, 0, 4690}, {D4, D2, BQUEEN, 0, 100}, {F8, G8, BKING, 0, 5000},
+      {C2, D1, BPAWN, 0, 8900},   {B7, A6, BBISHOP, 0, 0},  {C2, D3, BPAWN, D2, 0},
+  };
+  for (const Case& c : cases) {
+    Move* m = new Move(c.from, c.to, 0, c.victim, c.piece);
+    EXPECT_EQ(scoreOf(board.get(), m, 0), c.score) << textOf(m);
+  }
+}
+
+TEST_F(MoveOrdering, TablesAddTheirBonuses) {
+  auto board = fenBoard("5kR1/1b6/8/8/3q4/8/2pP4/3QK2R b - - 0 1");
+  ASSERT_TRUE(board);
+  auto score = [&](int ply) { return scoreOf(board.get(), new Move(B7, H1, 0, 0, BBISHOP), ply); };
+  theSearch->history[B7][H1] = 7;
+  EXPECT_EQ(score(5), 4697);
+  theSearch->killer1From[5] = B7;
+  theSearch->killer1To[5] = H1;
+  theSearch->killer2From[5] = B7;
+  theSearch->killer2To[5] = H1;
+  EXPECT_EQ(score(5), 4697 + 3000);
+  EXPECT_EQ(score(4), 4697);  // killers belong to their ply
+  theSearch->killer3From[5] = B7;
+  theSearch->killer3To[5] = G2;  // same from, other to: no match
+  EXPECT_EQ(score(5), 4697 + 3000);
+  theSearch->hashMoveFrom = B7;
+  theSearch->hashMoveTo = H1;
+  EXPECT_EQ(score(5), 4697 + 3000 + 100000);
+  theSearch->iidMoveFrom = B7;
+  theSearch->iidMoveTo = H1;
+  EXPECT_EQ(score(5), 4697 + 3000 + 100000 + 1300);
+}
+
+TEST_F(MoveOrdering, WithoutASearchOnlyTheCaptureCounts) {
+  auto board = fenBoard("5kR1/1b6/8/8/3q4/8/2pP4/3QK2R b - - 0 1");
+  ASSERT_TRUE(board);
+  theSearch->history[B7][H1] = 7;
+  Search* search = theSearch;
+  theSearch = nullptr;
+  int capture = scoreOf(board.get(), new Move(B7, H1, 0, 0, BBISHOP), 0);
+  int quiet = scoreOf(board.get(), new Move(B7, A6, 0, 0, BBISHOP), 0);
+  theSearch = search;
+  EXPECT_EQ(capture, 4690);
+  EXPECT_EQ(quiet, 0);
+}
+
+}  // namespace
