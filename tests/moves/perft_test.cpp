@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "movetexts.h"
@@ -13,6 +14,9 @@ struct PerftCase {
   int depth;
   uint64_t leaves;
 };
+
+// Named by position and depth in test output (and no padding bytes printed).
+void PrintTo(const PerftCase& c, std::ostream* os) { *os << c.fen << " depth " << c.depth; }
 
 class Perft : public ::testing::TestWithParam<PerftCase> {};
 
