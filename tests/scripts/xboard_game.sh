@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# One short game against fairymax under the real xboard: the engine must get
+# through it without an illegal move, a time forfeit, a crash or a disconnect.
+set -euo pipefail
+quorvath=$1
+source_dir=$2
+
+for tool in xboard fairymax; do
+  dpkg -s "$tool" >/dev/null 2>&1 || { echo "$tool not installed: skipped"; exit 77; }
+done
+command -v xvfb-run >/dev/null && command -v xauth >/dev/null || { echo "xvfb not installed: skipped"; exit 77; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+if ! "$source_dir/tools/xboard_match.sh" -e "$quorvath" -o fairymax -g 1 -t 0.5 -p "$work/game.pgn"; then
+  echo "--- game record"
+  cat "$work/game.pgn" 2>/dev/null || echo "(no game recorded)"
+  echo "--- end of xboard's log"
+  tail -n 40 "$work/game.pgn.log" 2>/dev/null || true
+  exit 1
+fi
