@@ -1,6 +1,7 @@
 // Attack detection. Knights, kings and pawns are looked up from the target
 // square (the relations are symmetric); sliders by the first piece on each
 // line, and only on lines that hold a slider of the right kind at all.
+#include "attackinfo.h"
 #include "rays.h"
 #include "rules.h"
 #include "sides.h"
@@ -33,12 +34,11 @@ Bitboard sliderAttackers(int square, Bitboard sliders, Bitboard occupied, int fi
 }
 
 template <int Attacker>
-bool attackedByArmy(const BitBoard* board, int square) {
+bool attackedByArmy(const BitBoard* board, int square, Bitboard occupied) {
   using A = Army<Attacker>;
   if (board->knightAttacks[square] & A::knights(board)) return true;
   if (board->kingAttacks[square] & A::king(board)) return true;
   if (pawnAttackers(Attacker, bitOf(square)) & A::pawns(board)) return true;
-  Bitboard occupied = board->whitePieces | board->blackPieces;
   Bitboard straight = A::rooks(board) | A::queens(board);
   if ((straight & rookLines(square)) && sliderAttackers(square, straight, occupied, EAST, SOUTH))
     return true;
@@ -51,7 +51,12 @@ bool attackedByArmy(const BitBoard* board, int square) {
 bool attacked(BitBoard* board, char side, char square) {
   // Square 0 is "no king": nothing attacks it.
   if (!onBoard(square)) return false;
-  return side == 0 ? attackedByArmy<WHITE>(board, square) : attackedByArmy<BLACK>(board, square);
+  return attackedThrough(board, side, square, board->whitePieces | board->blackPieces);
+}
+
+bool attackedThrough(const BitBoard* board, int side, int square, Bitboard occupied) {
+  return side == 0 ? attackedByArmy<WHITE>(board, square, occupied)
+                   : attackedByArmy<BLACK>(board, square, occupied);
 }
 
 Bitboard attackedBy(BitBoard* board, char, char target) {

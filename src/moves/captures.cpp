@@ -5,8 +5,8 @@
 #include "rules.h"
 
 namespace {
-template <int Colour>
-void pawnCaptures(MoveSink& sink, Bitboard enemy) {
+template <int Colour, class Sink>
+void pawnCaptures(Sink& sink, Bitboard enemy) {
   using A = Army<Colour>;
   const BitBoard* b = sink.board;
   // White captures towards +9 then +7, black towards -9 then -7.
@@ -18,13 +18,13 @@ void pawnCaptures(MoveSink& sink, Bitboard enemy) {
     bool promotes = Colour == WHITE ? from > 48 : from < 17;
     if (right & enemy) {
       if (promotes)
-        sink.addPromotions<Colour>(from, from + first);
+        addPromotions<Colour>(sink, from, from + first);
       else
         sink.add(from, from + first, A::PAWN);
     }
     if (left & enemy) {
       if (promotes)
-        sink.addPromotions<Colour>(from, from + second);
+        addPromotions<Colour>(sink, from, from + second);
       else
         sink.add(from, from + second, A::PAWN);
     }
@@ -33,8 +33,8 @@ void pawnCaptures(MoveSink& sink, Bitboard enemy) {
 
 // The board's en-passant square holds the pawn that has just advanced two
 // squares; the capturing pawn lands behind it.
-template <int Colour>
-void enPassant(MoveSink& sink) {
+template <int Colour, class Sink>
+void enPassant(Sink& sink) {
   using A = Army<Colour>;
   int t = sink.board->enPassantSquare;
   if (!onBoard(t)) return;
@@ -46,7 +46,8 @@ void enPassant(MoveSink& sink) {
 }
 
 // One capture at most per line: the first piece met, when it is an enemy.
-void sliderCaptures(MoveSink& sink, Bitboard sliders, Bitboard alone, int8_t aloneCode,
+template <class Sink>
+void sliderCaptures(Sink& sink, Bitboard sliders, Bitboard alone, int8_t aloneCode,
                     int8_t queenCode, int firstDir, Bitboard enemy, Bitboard occupied) {
   forEachSquare(sliders, [&](int from) {
     int8_t piece = (alone & bitOf(from)) ? aloneCode : queenCode;
@@ -57,8 +58,8 @@ void sliderCaptures(MoveSink& sink, Bitboard sliders, Bitboard alone, int8_t alo
   });
 }
 
-template <int Colour>
-void captures(MoveSink& sink) {
+template <int Colour, class Sink>
+void captures(Sink& sink) {
   using A = Army<Colour>;
   const BitBoard* b = sink.board;
   Bitboard enemy = Colour == WHITE ? b->blackPieces : b->whitePieces;
@@ -77,15 +78,19 @@ void captures(MoveSink& sink) {
 }
 }  // namespace
 
-void generateCaptures(MoveSink& sink) {
+template <class Sink>
+void generateCaptures(Sink& sink) {
   if (sink.board->sideToMove == WHITE)
     captures<WHITE>(sink);
   else
     captures<BLACK>(sink);
 }
 
+template void generateCaptures<ListSink>(ListSink&);
+template void generateCaptures<BufferSink>(BufferSink&);
+
 MoveList* genCaps(BitBoard* board, int ply) {
-  MoveSink sink{new MoveList, board, ply, true};
+  ListSink sink{new MoveList, board, ply};
   generateCaptures(sink);
   return sink.list;
 }

@@ -1,4 +1,6 @@
-// Pieces shared by the capture and non-capture generators.
+// Pieces shared by the capture and non-capture generators. The generators
+// are written once for any sink: a move list (genCaps, genNonCaps) or a
+// flat buffer that getLegalMoves filters before it allocates anything.
 #ifndef QUORVATH_GENERATE_H
 #define QUORVATH_GENERATE_H
 
@@ -6,34 +8,49 @@
 #include "rays.h"
 #include "sides.h"
 
-// Where generated moves go. A scored sink gives each node its ordering
-// score; the legal-move list throws those scores away, so it skips them.
-struct MoveSink {
+// Every generated move goes into a list, scored for the search's ordering.
+struct ListSink {
   MoveList* list;
   BitBoard* board;
   int ply;
-  bool scored;
 
   void add(int from, int to, int8_t piece, int8_t promotion = 0, int8_t victim = 0) {
-    Move* m = new Move(static_cast<int8_t>(from), static_cast<int8_t>(to), promotion, victim, piece);
-    if (scored)
-      list->Push(m, ply, board);
-    else
-      list->Push(m);
-  }
-
-  // Queen, rook, knight, bishop: the order promotions are pushed in.
-  template <int Colour>
-  void addPromotions(int from, int to) {
-    using A = Army<Colour>;
-    add(from, to, A::PAWN, A::QUEEN);
-    add(from, to, A::PAWN, A::ROOK);
-    add(from, to, A::PAWN, A::KNIGHT);
-    add(from, to, A::PAWN, A::BISHOP);
+    list->Push(new Move(static_cast<int8_t>(from), static_cast<int8_t>(to), promotion, victim, piece),
+               ply, board);
   }
 };
 
-void generateCaptures(MoveSink& sink);
-void generateNonCaptures(MoveSink& sink);
+struct CompactMove {
+  int8_t from, to, promotion, victim, piece;
+};
+
+// Room for every move of any set-up position: n pieces of one colour reach
+// at most min(27, 64 - n) squares each, which never adds up to 1000.
+struct BufferSink {
+  static constexpr int kCapacity = 1024;
+  BitBoard* board;
+  int count = 0;
+  CompactMove moves[kCapacity];
+
+  explicit BufferSink(BitBoard* b) : board(b) {}
+  void add(int from, int to, int8_t piece, int8_t promotion = 0, int8_t victim = 0) {
+    moves[count++] = {static_cast<int8_t>(from), static_cast<int8_t>(to), promotion, victim, piece};
+  }
+};
+
+// Queen, rook, knight, bishop: the order promotions are pushed in.
+template <int Colour, class Sink>
+void addPromotions(Sink& sink, int from, int to) {
+  using A = Army<Colour>;
+  sink.add(from, to, A::PAWN, A::QUEEN);
+  sink.add(from, to, A::PAWN, A::ROOK);
+  sink.add(from, to, A::PAWN, A::KNIGHT);
+  sink.add(from, to, A::PAWN, A::BISHOP);
+}
+
+template <class Sink>
+void generateCaptures(Sink& sink);
+template <class Sink>
+void generateNonCaptures(Sink& sink);
 
 #endif

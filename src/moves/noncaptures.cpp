@@ -4,8 +4,8 @@
 #include "rules.h"
 
 namespace {
-template <int Colour>
-void pawnAdvances(MoveSink& sink, Bitboard empty) {
+template <int Colour, class Sink>
+void pawnAdvances(Sink& sink, Bitboard empty) {
   using A = Army<Colour>;
   constexpr int step = Colour == WHITE ? 8 : -8;
   forEachSquare(A::pawns(sink.board), [&](int from) {
@@ -13,7 +13,7 @@ void pawnAdvances(MoveSink& sink, Bitboard empty) {
     Bitboard one = Colour == WHITE ? bit << 8 : bit >> 8;
     if (!(one & empty)) return;
     if (Colour == WHITE ? from > 48 : from < 17) {
-      sink.addPromotions<Colour>(from, from + step);
+      addPromotions<Colour>(sink, from, from + step);
       return;
     }
     sink.add(from, from + step, A::PAWN);
@@ -24,7 +24,8 @@ void pawnAdvances(MoveSink& sink, Bitboard empty) {
 }
 
 // Every empty square along each line, nearest first, up to the first piece.
-void sliderMoves(MoveSink& sink, Bitboard sliders, Bitboard alone, int8_t aloneCode,
+template <class Sink>
+void sliderMoves(Sink& sink, Bitboard sliders, Bitboard alone, int8_t aloneCode,
                  int8_t queenCode, int firstDir, Bitboard occupied) {
   forEachSquare(sliders, [&](int from) {
     int8_t piece = (alone & bitOf(from)) ? aloneCode : queenCode;
@@ -39,8 +40,8 @@ void sliderMoves(MoveSink& sink, Bitboard sliders, Bitboard alone, int8_t aloneC
 // King on e, rook in the corner, the right kept, the squares between empty,
 // and neither the king's square nor the two it crosses attacked. The knight's
 // square next to the queen's rook must be empty but may be attacked.
-template <int Colour>
-void castling(MoveSink& sink) {
+template <int Colour, class Sink>
+void castling(Sink& sink) {
   using A = Army<Colour>;
   BitBoard* b = sink.board;
   const int base = Colour == WHITE ? 0 : 56;
@@ -59,8 +60,8 @@ void castling(MoveSink& sink) {
     sink.add(e, c, A::KING);
 }
 
-template <int Colour>
-void nonCaptures(MoveSink& sink) {
+template <int Colour, class Sink>
+void nonCaptures(Sink& sink) {
   using A = Army<Colour>;
   const BitBoard* b = sink.board;
   Bitboard occupied = b->whitePieces | b->blackPieces;
@@ -79,15 +80,19 @@ void nonCaptures(MoveSink& sink) {
 }
 }  // namespace
 
-void generateNonCaptures(MoveSink& sink) {
+template <class Sink>
+void generateNonCaptures(Sink& sink) {
   if (sink.board->sideToMove == WHITE)
     nonCaptures<WHITE>(sink);
   else
     nonCaptures<BLACK>(sink);
 }
 
+template void generateNonCaptures<ListSink>(ListSink&);
+template void generateNonCaptures<BufferSink>(BufferSink&);
+
 MoveList* genNonCaps(BitBoard* board, int ply) {
-  MoveSink sink{new MoveList, board, ply, true};
+  ListSink sink{new MoveList, board, ply};
   generateNonCaptures(sink);
   return sink.list;
 }

@@ -2,14 +2,16 @@
 // king attacked, captures first, each group in generation order.
 #include <cassert>
 
+#include "attackinfo.h"
 #include "generate.h"
 #include "rules.h"
 
 namespace {
 // Decides legality without playing most moves. When the king is not in
 // check, a move by another piece can only expose it by leaving a line
-// between the king and an enemy slider; only such moves, king moves and en
-// passant (which empties a second square) are played and tested.
+// between the king and an enemy slider. A king step is legal when its
+// target is not attacked with the king gone from its square. Only the rest
+// (moves in check, pinned pieces, castling, en passant) are played.
 class LegalityTest {
  public:
   explicit LegalityTest(BitBoard* board) : board_(board) {
@@ -20,14 +22,29 @@ class LegalityTest {
     pinned_ = onBoard(king_) ? pinCandidates() : 0;
   }
 
-  bool legal(Move* m) const {
-    bool quick = !inCheck_ && m->piece != ownKing_ && m->enPassantVictim == 0 &&
-                 !(pinned_ & bitOf(m->from));
-    if (!quick) return playedLegal(m);
-#ifdef QUORVATH_CHECK_BOARD
-    assert(playedLegal(m));
-#endif
-    return true;
+  enum Way { FREE, KING_STEP, PLAY };
+
+  Way howToTell(const CompactMove& m) const {
+    if (m.piece == ownKing_) {
+      int step = m.to - m.from;
+      return step == 2 || step == -2 ? PLAY : KING_STEP;
+    }
+    return inCheck_ || m.victim != 0 || (pinned_ & bitOf(m.from)) ? PLAY : FREE;
+  }
+
+  // Nothing behind the king on a checking line shields its new square.
+  bool kingStepLegal(const CompactMove& m) const {
+    Bitboard occupied = (board_->whitePieces | board_->blackPieces) & ~bitOf(m.from);
+    return !attackedThrough(board_, mover_, m.to, occupied);
+  }
+
+  // Makes the move, asks whether the mover's king is attacked, unmakes it.
+  bool playedLegal(Move* m) const {
+    board_->MakeMove(m);
+    bool exposed = board_->sideToMove == WHITE ? attacked(board_, 0, board_->blackKingSquare)
+                                               : attacked(board_, 1, board_->whiteKingSquare);
+    board_->UnmakeMove(m);
+    return !exposed;
   }
 
  private:
@@ -51,14 +68,6 @@ class LegalityTest {
     return found;
   }
 
-  bool playedLegal(Move* m) const {
-    board_->MakeMove(m);
-    bool exposed = board_->sideToMove == WHITE ? attacked(board_, 0, board_->blackKingSquare)
-                                               : attacked(board_, 1, board_->whiteKingSquare);
-    board_->UnmakeMove(m);
-    return !exposed;
-  }
-
   BitBoard* board_;
   int mover_;
   int king_;
@@ -67,34 +76,75 @@ class LegalityTest {
   Bitboard pinned_;
 };
 
-// Moves the nodes of `from` onto `to` one by one, head first, keeping the
-// legal ones with score 0; the node is reused rather than reallocated.
-void keepLegal(MoveList* from, MoveList* to, const LegalityTest& test) {
-  while (MoveNode* node = from->head) {
-    from->head = node->next;
-    --from->count;
-    if (!test.legal(node->move)) {
-      delete node->move;
-      delete node;
-      continue;
-    }
-    node->score = 0;
-    node->next = to->head;
-    to->head = node;
-    ++to->count;
+// A move record as making and unmaking it on this board leaves it: the
+// saved fields hold the board's state and `captured` the piece taken.
+Move playedRecord(const BitBoard* b) {
+  Move m;
+  m.savedBlackShortCastle = b->blackShortCastle;
+  m.savedBlackLongCastle = b->blackLongCastle;
+  m.savedWhiteShortCastle = b->whiteShortCastle;
+  m.savedWhiteLongCastle = b->whiteLongCastle;
+  m.savedHashKey = b->hashKey;
+  m.savedPawnHashKey = b->pawnHashKey;
+  m.savedEnPassantSquare = b->enPassantSquare;
+  m.savedFiftyCounter = b->fiftyCounter;
+  return m;
+}
+
+bool sameRecord(const Move& a, const Move& b) {
+  return a.value == b.value && a.promotion == b.promotion && a.to == b.to && a.from == b.from &&
+         a.captured == b.captured && a.enPassantVictim == b.enPassantVictim && a.piece == b.piece &&
+         a.savedBlackShortCastle == b.savedBlackShortCastle &&
+         a.savedBlackLongCastle == b.savedBlackLongCastle &&
+         a.savedWhiteShortCastle == b.savedWhiteShortCastle &&
+         a.savedWhiteLongCastle == b.savedWhiteLongCastle && a.savedHashKey == b.savedHashKey &&
+         a.savedPawnHashKey == b.savedPawnHashKey &&
+         a.savedEnPassantSquare == b.savedEnPassantSquare &&
+         a.savedFiftyCounter == b.savedFiftyCounter;
+}
+
+// The legal move for the entry, or null. Moves that need no playing get the
+// record playing would have left, so nobody can tell the two apart.
+Move* legalMove(BitBoard* board, const LegalityTest& test, const Move& played, const CompactMove& c) {
+  Move* m = new Move(played);
+  m->from = c.from;
+  m->to = c.to;
+  m->promotion = c.promotion;
+  m->enPassantVictim = c.victim;
+  m->piece = c.piece;
+  LegalityTest::Way way = test.howToTell(c);
+  bool legal;
+  if (way == LegalityTest::PLAY) {
+    legal = test.playedLegal(m);
+  } else {
+    legal = way == LegalityTest::FREE || test.kingStepLegal(c);
+    if ((board->whitePieces | board->blackPieces) & bitOf(c.to)) m->captured = board->getSquare(c.to);
+#ifdef QUORVATH_CHECK_BOARD
+    Move check(*m);
+    check.captured = 0;
+    assert(test.playedLegal(&check) == legal);  // the shortcut agrees with playing
+    assert(!legal || sameRecord(check, *m));
+#else
+    (void)sameRecord;
+#endif
   }
+  if (legal) return m;
+  delete m;
+  return nullptr;
 }
 }  // namespace
 
 MoveList* getLegalMoves(BitBoard* board) {
-  MoveList captures, quiet;
-  MoveSink capSink{&captures, board, 0, false};
-  generateCaptures(capSink);
-  MoveSink quietSink{&quiet, board, 0, false};
-  generateNonCaptures(quietSink);
+  BufferSink moves(board);
+  generateCaptures(moves);
+  generateNonCaptures(moves);
   LegalityTest test(board);
+  const Move played = playedRecord(board);
   MoveList* result = new MoveList;
-  keepLegal(&quiet, result, test);
-  keepLegal(&captures, result, test);
+  // Pushed last to first, so the list reads captures then quiet moves, each
+  // in generation order.
+  for (int i = moves.count - 1; i >= 0; --i) {
+    if (Move* m = legalMove(board, test, played, moves.moves[i])) result->Push(m);
+  }
   return result;
 }
