@@ -13,16 +13,6 @@ Bitboard pawnAttackers(int attackerColour, Bitboard target) {
   return ((target >> 9) & ~kFileH) | ((target >> 7) & ~kFileA);
 }
 
-Bitboard rookLines(int square) {
-  return kRays.ray[EAST][square] | kRays.ray[WEST][square] | kRays.ray[NORTH][square] |
-         kRays.ray[SOUTH][square];
-}
-
-Bitboard bishopLines(int square) {
-  return kRays.ray[NORTH_EAST][square] | kRays.ray[SOUTH_WEST][square] |
-         kRays.ray[NORTH_WEST][square] | kRays.ray[SOUTH_EAST][square];
-}
-
 // The sliders among `sliders` that see the square along directions first..last.
 Bitboard sliderAttackers(int square, Bitboard sliders, Bitboard occupied, int first, int last) {
   Bitboard found = 0;
@@ -33,6 +23,14 @@ Bitboard sliderAttackers(int square, Bitboard sliders, Bitboard occupied, int fi
   return found;
 }
 
+// True when the first piece along d is one of the sliders; lines without
+// any such slider are not followed at all.
+bool seenAlong(int d, int square, Bitboard sliders, Bitboard occupied) {
+  if (!(kRays.ray[d][square] & sliders)) return false;
+  int s = firstBlocker(d, square, occupied);
+  return s && (sliders & bitOf(s));
+}
+
 template <int Attacker>
 bool attackedByArmy(const BitBoard* board, int square, Bitboard occupied) {
   using A = Army<Attacker>;
@@ -40,11 +38,12 @@ bool attackedByArmy(const BitBoard* board, int square, Bitboard occupied) {
   if (board->kingAttacks[square] & A::king(board)) return true;
   if (pawnAttackers(Attacker, bitOf(square)) & A::pawns(board)) return true;
   Bitboard straight = A::rooks(board) | A::queens(board);
-  if ((straight & rookLines(square)) && sliderAttackers(square, straight, occupied, EAST, SOUTH))
-    return true;
+  for (int d = EAST; d <= SOUTH; ++d)
+    if (seenAlong(d, square, straight, occupied)) return true;
   Bitboard diagonal = A::bishops(board) | A::queens(board);
-  return (diagonal & bishopLines(square)) &&
-         sliderAttackers(square, diagonal, occupied, NORTH_EAST, SOUTH_EAST);
+  for (int d = NORTH_EAST; d <= SOUTH_EAST; ++d)
+    if (seenAlong(d, square, diagonal, occupied)) return true;
+  return false;
 }
 }  // namespace
 

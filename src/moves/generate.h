@@ -20,8 +20,10 @@ struct ListSink {
   }
 };
 
+// 16-bit fields: byte-sized stores could alias the buffer's count and make
+// the compiler reload it after every move.
 struct CompactMove {
-  int8_t from, to, promotion, victim, piece;
+  int16_t from, to, promotion, victim, piece;
 };
 
 // Room for every move of any set-up position: n pieces of one colour reach
@@ -34,7 +36,7 @@ struct BufferSink {
 
   explicit BufferSink(BitBoard* b) : board(b) {}
   void add(int from, int to, int8_t piece, int8_t promotion = 0, int8_t victim = 0) {
-    moves[count++] = {static_cast<int8_t>(from), static_cast<int8_t>(to), promotion, victim, piece};
+    moves[count++] = {static_cast<int16_t>(from), static_cast<int16_t>(to), promotion, victim, piece};
   }
 };
 

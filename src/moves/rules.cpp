@@ -107,18 +107,18 @@ bool sameRecord(const Move& a, const Move& b) {
 // record playing would have left, so nobody can tell the two apart.
 Move* legalMove(BitBoard* board, const LegalityTest& test, const Move& played, const CompactMove& c) {
   Move* m = new Move(played);
-  m->from = c.from;
-  m->to = c.to;
-  m->promotion = c.promotion;
-  m->enPassantVictim = c.victim;
-  m->piece = c.piece;
+  m->from = static_cast<int8_t>(c.from);
+  m->to = static_cast<int8_t>(c.to);
+  m->promotion = static_cast<int8_t>(c.promotion);
+  m->enPassantVictim = static_cast<int8_t>(c.victim);
+  m->piece = static_cast<int8_t>(c.piece);
   LegalityTest::Way way = test.howToTell(c);
   bool legal;
   if (way == LegalityTest::PLAY) {
     legal = test.playedLegal(m);
   } else {
     legal = way == LegalityTest::FREE || test.kingStepLegal(c);
-    if ((board->whitePieces | board->blackPieces) & bitOf(c.to)) m->captured = board->getSquare(c.to);
+    if ((board->whitePieces | board->blackPieces) & bitOf(c.to)) m->captured = board->getSquare(static_cast<int8_t>(c.to));
 #ifdef QUORVATH_CHECK_BOARD
     Move check(*m);
     check.captured = 0;
