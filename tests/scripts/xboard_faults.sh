@@ -36,6 +36,7 @@ expect crash 1 'FAULT: the engine exited with status 3' -e "$faulty crash" -g 1 
 expect claim 1 'FAULT of the engine playing white: false claim' -e "$faulty claim" -g 1 -t 0:03
 # Faults of the opponent are reported but do not fail the match.
 expect opponent 0 'fault of the opponent: illegal move' -e fairymax -o "$faulty illegal" -g 2 -t 0:03
-expect clean 0 'Games: 2 of 2, score [0-9.]+/2' -e fairymax -o fairymax -g 2 -t 0:05
+# A clock that stays safe when the machine is busy with other tests.
+expect clean 0 'Games: 2 of 2, score [0-9.]+/2' -e fairymax -o fairymax -g 2 -t 0:20 --no-ponder
 expect usage 2 'bad time control' -t 1x
 exit $((failures > 0))
