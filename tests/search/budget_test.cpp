@@ -1,0 +1,75 @@
+// The time budget of a search, by think mode and clock.
+#include "searchfixture.h"
+
+namespace {
+
+class SearchBudget : public SearchFixture {
+ protected:
+  int32_t budget(int mode, int centis, int movesEach, bool ownMove = true) {
+    theSearch->newGame(game);
+    for (int i = 0; i < 2 * movesEach; ++i) theSearch->gameMoves->Push(new Move());
+    theSearch->thinkMode = mode;
+    theSearch->timeLeft = centis;
+    theSearch->computerSide = ownMove ? theSearch->board->sideToMove : 1 - theSearch->board->sideToMove;
+    return theSearch->timeBudget();
+  }
+};
+
+TEST_F(SearchBudget, ClockModeTable) {
+  struct Case {
+    int centis, movesEach;
+    int32_t expected;
+  } cases[] = {
+      {30000, 0, 7500},
+      {30000, 25, 30000 * 10 / 35},
+      {30000, 19, 30000 * 10 / 21},
+      {30000, 45, 30000},  // one tenth of the clock late in the game
+      {6000, 0, 1500},
+      {5999, 0, 1000},
+      {3000, 0, 1000},
+      {2999, 0, 500},
+      {1000, 0, 500},
+      // Nearly out of time: a twentieth of the clock, not the 500 ms floor.
+      {999, 0, 499},
+      {400, 0, 200},
+      {0, 0, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(budget(0, c.centis, c.movesEach), c.expected) << c.centis << " cs after " << c.movesEach;
+}
+
+TEST_F(SearchBudget, OtherModesAndSearchesWithoutLimit) {
+  theSearch->moveTime = 2000;
+  EXPECT_EQ(budget(1, 100, 0), 2000);
+  EXPECT_EQ(budget(2, 100, 0), 10000000);
+  EXPECT_EQ(budget(7, 30000, 0), 10000000);
+  EXPECT_EQ(budget(0, 30000, 0, false), 10000000);  // pondering
+  EXPECT_EQ(budget(0, 30000, 0), 7500);
+  theSearch->analyzing = true;
+  EXPECT_EQ(theSearch->timeBudget(), 10000000);
+  theSearch->analyzing = false;
+}
+
+TEST_F(SearchBudget, GoSetsTheLimitAndSdRunsItsIterations) {
+  theSearch->setDepth(3);
+  std::string out;
+  Move best = search(3, &out);
+  EXPECT_EQ(theSearch->timeLimit, 10000000);
+  EXPECT_EQ(theSearch->completedDepth, 3);
+  EXPECT_TRUE(theSearch->searchFinished);
+  EXPECT_NE(best.from, 0);
+
+  theSearch->thinkMode = 1;
+  theSearch->moveTime = 2000;
+  theSearch->computerSide = game->sideToMove;
+  Move timed;
+  ::testing::internal::CaptureStdout();
+  theSearch->Go(&timed, game);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(theSearch->timeLimit, 2000);
+  EXPECT_TRUE(theSearch->timeUp);
+  EXPECT_FALSE(theSearch->searchFinished);
+  EXPECT_NE(timed.from, 0);
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// Whole searches: mates at fixed depth, the thinking lines, draws at the
+// root, determinism and the state a search leaves behind.
+#include <atomic>
+#include <chrono>
+#include <regex>
+#include <thread>
+#include <vector>
+
+#include "searchfixture.h"
+
+namespace {
+
+class SearchGo : public SearchFixture {};
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) out.push_back(line);
+  return out;
+}
+
+TEST_F(SearchGo, FindsMatesAtFixedDepthWithTheMateScore) {
+  struct Case {
+    const char* fen;
+    int depth;
+    const char* move;
+    int score;
+  } cases[] = {
+      {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 2, "a1a8", 30000 - 1},
+      {"2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - - 0 1", 4, "g3g6", 30000 - 3},  // WAC.001
+      {"r5rk/5p1p/5R2/4B3/8/8/7P/7K w - - 0 1", 6, "f6a6", 30000 - 5},
+  };
+  for (const Case& c : cases) {
+    theSearch->newGame(game);
+    setFen(c.fen);
+    // A deeper limit than needed: the mate score itself ends the search.
+    std::string out;
+    Move best = search(c.depth + 2, &out);
+    EXPECT_EQ(text(best), c.move) << c.fen;
+    EXPECT_EQ(best.value, c.score) << c.fen;
+    EXPECT_EQ(theSearch->completedDepth, c.depth) << out;
+    EXPECT_TRUE(theSearch->searchFinished);
+  }
+}
+
+TEST_F(SearchGo, MateRaisesTheStopScoreAndIsWhisperedWithoutPondering) {
+  setFen("r5rk/5p1p/5R2/4B3/8/8/7P/7K w - - 0 1");
+  theSearch->ponderEnabled = false;
+  theSearch->icsMode = true;
+  std::string out;
+  search(8, &out);
+  EXPECT_EQ(theSearch->stopScoreHigh, 30000 - 5);
+  EXPECT_NE(out.find("\ntellics whisper mate in 3\n"), std::string::npos) << out;
+}
+
+TEST_F(SearchGo, SdFivePrintsFiveThinkingLines) {
+  std::string out;
+  Move best = search(5, &out);
+  const std::regex shape("(\\d+) (-?\\d+) (\\d+) (\\d+) ((?:[a-h][1-8][a-h][1-8][qrnb]? )+)");
+  std::vector<std::string> got = lines(out);
+  ASSERT_EQ(got.size(), 5u) << out;
+  for (size_t i = 0; i < got.size(); ++i) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(got[i], m, shape)) << got[i];
+    EXPECT_EQ(std::stoi(m[1]), static_cast<int>(i + 1));
+    EXPECT_LE(std::count(got[i].begin(), got[i].end(), ' ') - 4, static_cast<long>(i + 1)) << got[i];
+    if (i + 1 == got.size()) {
+      EXPECT_EQ(std::stoi(m[2]), best.value);
+      EXPECT_EQ(std::stoi(m[4]), theSearch->nodes);
+      EXPECT_EQ(m[5].str().substr(0, 5), text(best) + " ");
+    }
+  }
+  EXPECT_EQ(theSearch->completedDepth, 5);
+}
+
+TEST_F(SearchGo, SearchLeavesPlyBoardsAndStackAsTheyWere) {
+  play("e2e4 e7e5 g1f3");
+  BitBoard* before = new BitBoard(*game);
+  const int count = theSearch->repeatCount;
+  search(4);
+  EXPECT_EQ(theSearch->ply, 0);
+  EXPECT_EQ(theSearch->repeatCount, count);
+  EXPECT_TRUE(game->samePosition(*before));
+  EXPECT_TRUE(theSearch->board->samePosition(*before));
+  EXPECT_EQ(theSearch->gameMoves->count, 3);
+  delete before;
+}
+
+// A root already drawn by repetition or by the fifty-move rule still gets a
+// real move back.
+TEST_F(SearchGo, DrawnRootStillYieldsALegalMove) {
+  play("g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8 g1f3");
+  ASSERT_GE(theSearch->countRepetitions(game->fiftyCounter), 2);
+  Move best = search(3);
+  Move* legal = legalMove(text(best));
+  EXPECT_NE(legal, nullptr) << text(best);
+  delete legal;
+
+  theSearch->newGame(game);
+  setFen("4k3/8/8/8/8/8/4P3/R3K3 w - - 100 80");
+  best = search(3);
+  legal = legalMove(text(best));
+  EXPECT_NE(legal, nullptr) << text(best);
+  delete legal;
+}
+
+struct Outcome {
+  int nodes;
+  int16_t score;
+  std::vector<std::string> pv;
+};
+
+// Searches with a brand-new Search object and cleared tables.
+Outcome freshSearch(BitBoard* game, const char* fen, int depth) {
+  Search* saved = theSearch;
+  theSearch = new Search();
+  theSearch->newGame(game);
+  EXPECT_TRUE(setupFromFen(game, fen));
+  theSearch->thinkMode = 2;
+  theSearch->maxDepth = depth;
+  theSearch->computerSide = game->sideToMove;
+  Move result;
+  ::testing::internal::CaptureStdout();
+  theSearch->Go(&result, game);
+  ::testing::internal::GetCapturedStdout();
+  Outcome o{theSearch->nodes, result.value, {}};
+  for (int i = 0; i < depth; ++i)
+    if (theSearch->pv[i][0].from) o.pv.push_back(SearchFixture::text(theSearch->pv[i][0]));
+  delete theSearch;
+  theSearch = saved;
+  return o;
+}
+
+TEST_F(SearchGo, SamePositionAndDepthGiveTheSameSearch) {
+  const char* fen = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4";
+  Outcome a = freshSearch(game, fen, 5);
+  Outcome b = freshSearch(game, fen, 5);
+  EXPECT_GT(a.nodes, 0);
+  EXPECT_EQ(a.nodes, b.nodes);
+  EXPECT_EQ(a.score, b.score);
+  EXPECT_EQ(a.pv, b.pv);
+  EXPECT_FALSE(a.pv.empty());
+}
+
+// A stalemated root makes every iteration instant, so all 31 can be run.
+const char* kStalemate = "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1";
+
+TEST_F(SearchGo, DepthLimitAboveThirtyOneStopsAtThirtyOne) {
+  setFen(kStalemate);
+  std::string out;
+  Move best = search(40, &out);
+  EXPECT_EQ(theSearch->completedDepth, 31);
+  EXPECT_EQ(theSearch->depth, 31);
+  EXPECT_TRUE(theSearch->searchFinished);
+  EXPECT_EQ(lines(out).size(), 31u);
+  EXPECT_EQ(lines(out).back(), "31 0 0 " + std::to_string(theSearch->nodes) + " ");
+  EXPECT_EQ(best.from, 0);
+}
+
+// A pondering search with nothing left to deepen holds still until stopped.
+TEST_F(SearchGo, PonderingSearchWaitsForItsStopAfterDepthThirtyOne) {
+  setFen(kStalemate);
+  theSearch->thinkMode = 0;
+  theSearch->computerSide = 1;
+  theSearch->pondering = true;
+  std::atomic<bool> returned{false};
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_FALSE(returned.load());
+    theSearch->stopRequest = true;
+  });
+  Move result;
+  ::testing::internal::CaptureStdout();
+  theSearch->Go(&result, game);
+  returned = true;
+  std::string out = ::testing::internal::GetCapturedStdout();
+  stopper.join();
+  EXPECT_EQ(theSearch->completedDepth, 31);
+  EXPECT_EQ(lines(out).size(), 31u);
+  EXPECT_TRUE(theSearch->abortSearch);
+  EXPECT_FALSE(theSearch->searchFinished);
+  EXPECT_EQ(theSearch->timeLimit, 10000000);
+}
+
+TEST_F(SearchGo, StoppedSearchReturnsAnEmptyMove) {
+  theSearch->stopRequest = true;
+  std::string out;
+  Move best = search(5, &out);
+  EXPECT_EQ(best.from, 0);
+  EXPECT_EQ(best.to, 0);
+  EXPECT_EQ(out, "");
+  EXPECT_FALSE(theSearch->searchFinished);
+}
+
+}  // namespace
