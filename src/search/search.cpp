@@ -9,6 +9,15 @@ namespace {
 // Room for a long game plus a search line before the stack has to grow.
 const size_t kInitialRepeatSlots = 1000;
 
+#if defined(__SANITIZE_THREAD__)
+// ThreadSanitizer cannot see libgomp's barriers and would report the cleared
+// counters as races: clear them on the calling thread, as a runtime that
+// declines to fork does.
+const bool kForkClear = false;
+#else
+const bool kForkClear = true;
+#endif
+
 void blankMove(Move& m) {
   m = Move(0, 0, 0, 0, 0);
   m.savedBlackShortCastle = m.savedBlackLongCastle = 0;
@@ -43,7 +52,7 @@ Search::~Search() {
 void Search::clearHistory() {
   int32_t* counters = &history[0][0];
   const int n = 120 * 120;
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (kForkClear)
   for (int i = 0; i < n; ++i) counters[i] = 0;
 }
 
