@@ -10,13 +10,14 @@
 namespace {
 
 struct PerftCase {
+  const char* name;
   const char* fen;
   int depth;
   uint64_t leaves;
 };
 
-// Named by position and depth in test output (and no padding bytes printed).
-void PrintTo(const PerftCase& c, std::ostream* os) { *os << c.fen << " depth " << c.depth; }
+// Named in test output by position and depth (and no padding bytes printed).
+void PrintTo(const PerftCase& c, std::ostream* os) { *os << c.name; }
 
 class Perft : public ::testing::TestWithParam<PerftCase> {};
 
@@ -34,14 +35,15 @@ const char* kKiwipete = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, Perft,
-    ::testing::Values(PerftCase{kInitial, 4, 197281}, PerftCase{kInitial, 5, 4865609},
-                      PerftCase{kKiwipete, 3, 97862}, PerftCase{kKiwipete, 4, 4085603},
-                      PerftCase{"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -", 5, 674624},
-                      PerftCase{"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq -", 4,
-                                422333},
-                      PerftCase{"rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ -", 3, 62379},
-                      PerftCase{"r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P3/P1NP1N2/1PP1QPPP/R4RK1 w - -",
-                                3, 81467}));
+    ::testing::Values(
+        PerftCase{"initial_d4", kInitial, 4, 197281}, PerftCase{"initial_d5", kInitial, 5, 4865609},
+        PerftCase{"kiwipete_d3", kKiwipete, 3, 97862}, PerftCase{"kiwipete_d4", kKiwipete, 4, 4085603},
+        PerftCase{"pos3_d5", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -", 5, 674624},
+        PerftCase{"pos4_d4", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq -", 4, 422333},
+        PerftCase{"pos5_d3", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ -", 3, 62379},
+        PerftCase{"pos6_d3", "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P3/P1NP1N2/1PP1QPPP/R4RK1 w - -", 3,
+                  81467}),
+    [](const ::testing::TestParamInfo<PerftCase>& info) { return std::string(info.param.name); });
 
 std::string run(const std::string& args) {
   std::string command = std::string(QUORVATH_PERFT) + " " + args + " 2>&1";
