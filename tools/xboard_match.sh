@@ -15,7 +15,8 @@ Usage: tools/xboard_match.sh [options]
   -g, --games N        number of games, colours alternate (default 2)
   -t, --tc MIN         minutes per session: 1, 0.5 or 0:30 (default 1)
   -m, --mps M          moves per session; without it the game is sudden death
-  -p, --pgn FILE       where to keep the games (default results/<opponent>-<time>.pgn);
+  -p, --pgn FILE       where to keep the games (default
+                       build/matches/<opponent>-<date>-<time>.pgn);
                        xboard's log goes beside it as FILE.log
       --no-ponder      switch pondering off for both engines
       --timeout SEC    give up after SEC seconds (default from games and clock)
@@ -114,8 +115,7 @@ first=$(engine_command "$engine")
 second=$(engine_command "$opponent")
 
 if [[ -z $pgn ]]; then
-  mkdir -p "$repo/results"
-  pgn="$repo/results/$(basename "${opponent%% *}")-$(date +%Y%m%d-%H%M%S).pgn"
+  pgn="$repo/build/matches/$(basename "${opponent%% *}")-$(date +%Y%m%d-%H%M%S).pgn"
 fi
 [[ -e $pgn ]] && die "$pgn exists already; the games would be appended to it"
 mkdir -p "$(dirname "$pgn")"
@@ -167,9 +167,10 @@ xvfb-run -a -n $((100 + RANDOM % 800)) sh -c 'echo $$ >"$0"; exec "$@"' "$work/x
 runner=$!
 
 timed_out=0
-for ((waited = 0; ; waited++)); do
+started=$SECONDS
+for (( ; ; )); do
   kill -0 "$runner" 2>/dev/null || break
-  if ((waited >= timeout)); then
+  if ((SECONDS - started >= timeout)); then
     timed_out=1
     xpid=$(cat "$work/xboard.pid" 2>/dev/null || true)
     # Without xboard's pid (it never started) stop xvfb-run itself.
