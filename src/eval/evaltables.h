@@ -157,7 +157,9 @@ inline constexpr SquareTable<int8_t> bishopTable = fromDiagram(diagram::bishopTa
 inline constexpr SquareTable<int8_t> knightTable = fromDiagram(diagram::knightTable);
 inline constexpr SquareTable<int8_t> whitePawnTable = fromDiagram(diagram::whitePawnTable);
 inline constexpr SquareTable<int8_t> blackPawnTable = fromDiagram(diagram::blackPawnTable);
-inline constexpr SquareTable<int32_t> whitePawnEndgameTable = fromDiagram(diagram::whitePawnEndgameTable);
-inline constexpr SquareTable<int32_t> blackPawnEndgameTable = fromDiagram(diagram::blackPawnEndgameTable);
+inline constexpr SquareTable<int32_t> whitePawnEndgameTable =
+    fromDiagram(diagram::whitePawnEndgameTable);
+inline constexpr SquareTable<int32_t> blackPawnEndgameTable =
+    fromDiagram(diagram::blackPawnEndgameTable);
 
 #endif
