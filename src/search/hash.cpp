@@ -61,7 +61,15 @@ Hash::Hash(int32_t m) : table(nullptr), pawnTable(nullptr), stale(nullptr), mask
       const uint32_t c = random.next();
       keys[row][col] = (int32_t)((a << 29) | (b << 15) | c);
     }
-    keys[row][13] = 0;
+  }
+  // Column 13 is the black pawn. The generator continues past the other
+  // columns for it, so every key of columns 0..12 stays as it was while black
+  // pawns still change both position keys.
+  for (int row = 0; row < 120; ++row) {
+    const uint32_t a = random.next();
+    const uint32_t b = random.next();
+    const uint32_t c = random.next();
+    keys[row][13] = (int32_t)((a << 29) | (b << 15) | c);
   }
 
   // Halving keeps the mask of the form 2^k - 1.

@@ -54,6 +54,22 @@ TEST_F(HashTable, KeysFollowTheSeededGenerator) {
   EXPECT_EQ(theHash->keys[E2][WPAWN], hash->keys[E2][WPAWN]);
 }
 
+// Black pawns must change both keys: otherwise positions that differ only in
+// black pawns share transposition and pawn entries.
+TEST_F(HashTable, BlackPawnsHaveKeysOfTheirOwn) {
+  for (int s = 1; s <= 64; ++s) {
+    EXPECT_NE(hash->keys[s][BPAWN], 0) << s;
+    EXPECT_NE(hash->keys[s][BPAWN], hash->keys[s][WPAWN]) << s;
+  }
+  BitBoard a, b;
+  a.HashCode();
+  b.setSquare(E7, EMPTY);
+  b.setSquare(E5, BPAWN);
+  b.HashCode();
+  EXPECT_NE(a.hashKey, b.hashKey);
+  EXPECT_NE(a.pawnHashKey, b.pawnHashKey);
+}
+
 TEST_F(HashTable, EmptyEntryNeverMatches) {
   board->hashKey = 0;
   board->sideToMove = BLACK;
