@@ -42,6 +42,12 @@ TEST(InterfaceConsole, CommandsWithoutOutputAndArgumentsAcrossLines) {
   EXPECT_EQ(s.sync(), Lines{});
 }
 
+TEST(InterfaceConsole, ArgumentsNamedQuitAreNoCommand) {
+  Session s;
+  s.sendAll({"ics quit", "load quit"});
+  EXPECT_EQ(s.sync(), Lines{"Could not open filequit for reading"});
+}
+
 TEST(InterfaceConsole, IcsLines) {
   Session s;
   s.sendAll({"ics freechess.org", "new", "result 1-0 {White mates}", "ics -", "new", "result 0-1"});
