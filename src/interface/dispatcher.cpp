@@ -327,8 +327,10 @@ void InterfaceX::inputLoop() {
 }
 
 void* InputThread(void* arg) {
-  // "bd" evaluates on this thread while a search may be using the pawn table.
+  // "bd", "legal" and "escapes" run on this thread while a search may be
+  // using the pawn table and the ordering tables.
   evalBypassPawnTable = true;
+  pushIgnoresOrderingTables = true;
   static_cast<InterfaceX*>(arg)->inputLoop();
   return nullptr;
 }

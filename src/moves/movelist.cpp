@@ -31,6 +31,8 @@ void MoveList::Push(Move* move) {
   ++count;
 }
 
+thread_local bool pushIgnoresOrderingTables = false;
+
 namespace {
 // Value of whatever stands on the square, looked up in the same order as
 // the board's own square query so that an inconsistent board scores alike.
@@ -59,7 +61,7 @@ int absolute(int v) { return v < 0 ? -v : v; }
 // and no real move has from and to 0, so only the capture term remains.
 int tableBonus(const Move* move, int ply) {
   const Search* s = theSearch;
-  if (!s) return 0;
+  if (!s || pushIgnoresOrderingTables) return 0;
   int from = move->from, to = move->to;
   int score = s->history[from][to];
   if (s->killer1From[ply] == from && s->killer1To[ply] == to) score += 1500;

@@ -28,10 +28,14 @@ int8_t pieceCode(int c) {
 
 // Squares beyond file h or below rank 1 are dropped rather than refused: the
 // squares that fit are kept, as for a short rank.
+// A field that runs on for more than kLongestField characters is refused, so
+// an endless stream such as /dev/zero cannot keep the reader busy for ever.
+const long kLongestField = 65536;
+
 bool readPlacement(ChessReader& r) {
   memset(r.board + 1, 0, 64);
   int rank = 8, fileNo = 1;  // fileNo 9 means "past h", rank 0 "below 1"
-  for (;;) {
+  for (long n = 0; n < kLongestField; ++n) {
     int c = getc(r.file);
     if (c == EOF) return false;
     if (c == ' ') return true;
@@ -46,6 +50,7 @@ bool readPlacement(ChessReader& r) {
       if (fileNo <= 8) ++fileNo;
     }
   }
+  return false;
 }
 
 bool readSide(ChessReader& r) {
@@ -104,14 +109,19 @@ bool readEnPassant(ChessReader& r) {
 // Each character counts as its distance from '0', as a plain digit would.
 // Unsigned arithmetic keeps an absurdly long field from overflowing; the end
 // of the stream ends the number with the characters read so far.
+// The clocks are kept within 0..kLargestClock so that counting moves on from
+// them can never overflow.
+const int32_t kLargestClock = 1000000;
+
 int32_t readNumber(FILE* f, bool stopAtNewline) {
   uint32_t total = 0;
-  for (;;) {
+  for (long n = 0; n < kLongestField; ++n) {
     int c = getc(f);
     if (c == EOF || c == ' ' || (stopAtNewline && c == '\n')) break;
     total = total * 10u + (uint32_t)(c - '0');
   }
-  return (int32_t)total;
+  int32_t value = (int32_t)total;
+  return value < 0 ? 0 : value > kLargestClock ? kLargestClock : value;
 }
 
 void readOperations(ChessReader& r) {
