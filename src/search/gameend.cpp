@@ -6,18 +6,15 @@
 
 namespace {
 
-// Neither side can mate with what is left.
+// Neither side can mate with what is left, whatever is played: the kings
+// alone, or a king and one minor piece against the bare king. King and minor
+// against king and minor, and two knights against the bare king, can still
+// end in mate, so a claim there would be false (a GUI forfeits the game for
+// it); such games go on, and the evaluation already scores them as drawn.
 bool insufficientMaterial(const BitBoard* b) {
-  const int white = b->whitePieceCount, black = b->blackPieceCount;
   if (b->totalPieces == 2) return true;
   const Bitboard minors = b->whiteBishops | b->blackBishops | b->whiteKnights | b->blackKnights;
-  if (b->totalPieces == 3 && minors) return true;
-  const Bitboard heavyOrPawn =
-      b->whiteQueens | b->blackQueens | b->whiteRooks | b->blackRooks | b->whitePawns | b->blackPawns;
-  if (white == 2 && black == 2 && !heavyOrPawn) return true;
-  if (white == 3 && black == 1 && BitBoard::popCount(b->whiteKnights) == 2) return true;
-  if (black == 3 && white == 1 && BitBoard::popCount(b->blackKnights) == 2) return true;
-  return false;
+  return b->totalPieces == 3 && minors != 0;
 }
 
 // Draw lines start with the Latin-1 one-half sign, byte 0xBD.
