@@ -22,11 +22,12 @@ int16_t aspirationWidth(const BitBoard* b) {
 
 // Clock budget: a share of the remaining time that grows as the game goes on.
 int32_t clockBudget(int32_t centis, int movesEach) {
-  // The fixed floors would be most of a nearly empty clock: never spend more
-  // than a twentieth of it on one move there.
-  const int32_t cap = centis * 10 / 20;
-  if (centis < 3000) return std::min(500, cap);
-  if (centis < 6000) return std::min(1000, cap);
+  // A fixed 500 ms a move empties the last 30 seconds of a sudden-death
+  // clock in some fifty moves, and every move costs about 30 ms of polling on
+  // top of its budget: below 20 seconds spend a fortieth of what is left, so
+  // long endgames still fit.
+  if (centis < 3000) return std::min(500, centis * 10 / 40);
+  if (centis < 6000) return 1000;
   const int c = movesEach < 20 ? 40 : movesEach < 40 ? 60 : movesEach + 10;
   return (centis * 10) / (c - movesEach);
 }

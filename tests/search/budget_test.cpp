@@ -28,10 +28,12 @@ TEST_F(SearchBudget, ClockModeTable) {
       {5999, 0, 1000},
       {3000, 0, 1000},
       {2999, 0, 500},
-      {1000, 0, 500},
-      // Nearly out of time: a twentieth of the clock, not the 500 ms floor.
-      {999, 0, 499},
-      {400, 0, 200},
+      {2000, 0, 500},
+      // Below 20 seconds a fortieth of the clock, not the 500 ms floor, so a
+      // long sudden-death endgame does not lose on time.
+      {1999, 0, 499},
+      {1000, 0, 250},
+      {400, 0, 100},
       {0, 0, 0},
   };
   for (const Case& c : cases)
@@ -70,6 +72,24 @@ TEST_F(SearchBudget, GoSetsTheLimitAndSdRunsItsIterations) {
   EXPECT_TRUE(theSearch->timeUp);
   EXPECT_FALSE(theSearch->searchFinished);
   EXPECT_NE(timed.from, 0);
+}
+
+// The first iteration is never cut short by the clock, so even an overdrawn
+// clock gives a move to play. Its first iteration here takes more than 1024
+// searched moves, where the clock is first read.
+TEST_F(SearchBudget, AnOverdrawnClockStillGivesAMove) {
+  setFen("r2q1rk1/pP1p2pp/Q4n2/bbp1p3/Np6/1B3NBn/pPPP1PPP/R3K2R b KQ - 0 1");
+  theSearch->thinkMode = 0;
+  theSearch->timeLeft = -100;
+  theSearch->computerSide = game->sideToMove;
+  Move best;
+  ::testing::internal::CaptureStdout();
+  theSearch->Go(&best, game);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_LT(theSearch->timeLimit, 0);
+  EXPECT_TRUE(theSearch->timeUp);
+  EXPECT_GE(theSearch->completedDepth, 1);
+  EXPECT_NE(best.from, 0);
 }
 
 }  // namespace

@@ -175,8 +175,8 @@ TEST_F(SearchTree, SelectMovePicksTheFirstOfTheBestScores) {
   EXPECT_EQ(theSearch->selectMove(&list), nullptr);
 }
 
-TEST_F(SearchTree, ClockIsReadEvery1024NodesUnlessPondering) {
-  node(kStart, 0, 1);
+TEST_F(SearchTree, ClockIsReadEvery1024NodesUnlessPonderingOrInTheFirstIteration) {
+  node(kStart, 0, 2);
   theSearch->timeLimit = -1;
   theSearch->nodes = 1023;
   EXPECT_FALSE(theSearch->boundaryAbort());
@@ -184,6 +184,9 @@ TEST_F(SearchTree, ClockIsReadEvery1024NodesUnlessPondering) {
   theSearch->pondering = true;
   EXPECT_FALSE(theSearch->boundaryAbort());
   theSearch->pondering = false;
+  theSearch->depth = 1;
+  EXPECT_FALSE(theSearch->boundaryAbort());
+  theSearch->depth = 2;
   EXPECT_TRUE(theSearch->boundaryAbort());
   EXPECT_TRUE(theSearch->timeUp);
   EXPECT_TRUE(theSearch->abortSearch);
