@@ -1,6 +1,13 @@
 // Playing and taking back one move, keeping every summary and both keys
 // incrementally. The step order matters: later steps read the board as the
 // earlier ones left it, and UnmakeMove must mirror MakeMove exactly.
+//
+// Nearly every move the search plays is plain: the named piece stands on its
+// origin, and the move is no en-passant capture and no promotion into the
+// other colour. Such a move touches only its two squares, and the fast path
+// updates just those bits. Anything else goes square by square through the
+// same primitives as setSquare, which gives the same board on a consistent
+// position and keeps odd records (empty origin, wrong piece) mechanical.
 #include "bitboard.h"
 #include "hash.h"
 #include "move.h"
@@ -15,11 +22,106 @@ namespace {
 
 inline int16_t addMaterial(int16_t material, int delta) { return (int16_t)(material + delta); }
 
+// The bitboard of each piece code; none for 0 and 7.
+constexpr Bitboard BitBoard::*kKinds[14] = {
+    nullptr,
+    &BitBoard::whiteKing,
+    &BitBoard::whiteQueens,
+    &BitBoard::whiteRooks,
+    &BitBoard::whiteKnights,
+    &BitBoard::whiteBishops,
+    &BitBoard::whitePawns,
+    nullptr,
+    &BitBoard::blackKing,
+    &BitBoard::blackQueens,
+    &BitBoard::blackRooks,
+    &BitBoard::blackKnights,
+    &BitBoard::blackBishops,
+    &BitBoard::blackPawns,
+};
+
+constexpr Bitboard kCorners = 0x8100000000000081ULL;  // a1, h1, a8, h8
+
+inline bool isPiece(int p) { return static_cast<unsigned>(p) < 14 && kKinds[p] != nullptr; }
+inline bool isWhite(int p) { return p < BKING; }
+
+// The piece that stands on `to` once the move is made.
+inline int arrivingPiece(const Move* m) { return m->promotion != 0 ? m->promotion : m->piece; }
+
+// Valid codes, two squares, no en passant, and a promotion keeps the colour.
+inline bool isPlainRecord(const Move* m) {
+  if (m->enPassantVictim != 0 || m->from == m->to || !isPiece(m->piece)) return false;
+  return m->promotion == 0 || (isPiece(m->promotion) && isWhite(m->promotion) == isWhite(m->piece));
+}
+
+inline void setKingSquare(BitBoard& b, int p, int s) {
+  if (p == WKING) b.whiteKingSquare = (int8_t)s;
+  else if (p == BKING) b.blackKingSquare = (int8_t)s;
+}
+
+inline void saveState(const BitBoard& b, Move* m) {
+  m->savedWhiteShortCastle = b.whiteShortCastle;
+  m->savedWhiteLongCastle = b.whiteLongCastle;
+  m->savedBlackShortCastle = b.blackShortCastle;
+  m->savedBlackLongCastle = b.blackLongCastle;
+  m->savedHashKey = b.hashKey;
+  m->savedPawnHashKey = b.pawnHashKey;
+  m->savedEnPassantSquare = b.enPassantSquare;
+  m->savedFiftyCounter = b.fiftyCounter;
+}
+
+inline void restoreState(BitBoard& b, const Move* m) {
+  b.whiteShortCastle = m->savedWhiteShortCastle;
+  b.whiteLongCastle = m->savedWhiteLongCastle;
+  b.blackShortCastle = m->savedBlackShortCastle;
+  b.blackLongCastle = m->savedBlackLongCastle;
+  b.hashKey = m->savedHashKey;
+  b.pawnHashKey = m->savedPawnHashKey;
+  b.enPassantSquare = m->savedEnPassantSquare;
+  b.fiftyCounter = m->savedFiftyCounter;
+}
+
+// The mover's key change, and a pawn's file counters when it captures.
+inline void movePieceKeys(BitBoard& b, const int32_t (*keys)[14], int from, int to, int piece) {
+  const uint32_t change = (uint32_t)(keys[from][piece] ^ keys[to][piece]);
+  b.hashKey ^= change;
+  if (isPawn(piece)) {
+    b.pawnHashKey ^= change;
+    if (fileOf[from] != fileOf[to]) {
+      int* files = pawnsOnFile(b, piece);
+      --files[fileOf[from]];
+      ++files[fileOf[to]];
+    }
+  }
+}
+
+// A rook leaving its corner, or captured on it, takes the right with it.
+inline void loseCornerRights(BitBoard& b, int from, int to) {
+  if (!((squareBit[(uint8_t)from] | squareBit[(uint8_t)to]) & kCorners)) return;
+  if (b.whiteShortCastle && (from == H1 || to == H1) && (b.whiteRooks & squareBit[H1])) b.whiteShortCastle = 0;
+  if (b.whiteLongCastle && (from == A1 || to == A1) && (b.whiteRooks & squareBit[A1])) b.whiteLongCastle = 0;
+  if (b.blackShortCastle && (from == H8 || to == H8) && (b.blackRooks & squareBit[H8])) b.blackShortCastle = 0;
+  if (b.blackLongCastle && (from == A8 || to == A8) && (b.blackRooks & squareBit[A8])) b.blackLongCastle = 0;
+}
+
 // The rook's half of castling; the king's half is the move itself.
 inline void moveCastlingRook(BitBoard& b, int rookFrom, int rookTo, int rook) {
   b.UpdateHashCode((int8_t)rookFrom, (int8_t)rookTo, (int8_t)rook);
   putPiece(b, rookFrom, EMPTY);
   putPiece(b, rookTo, rook);
+}
+
+// Any king move from its home square gives up both rights.
+inline void kingLeavesHome(BitBoard& b, int from, int to, int piece) {
+  if (from == E1 && piece == WKING) {
+    if (to == C1) moveCastlingRook(b, A1, D1, WROOK);
+    else if (to == G1) moveCastlingRook(b, H1, F1, WROOK);
+    b.whiteShortCastle = b.whiteLongCastle = 0;
+  } else if (from == E8 && piece == BKING) {
+    if (to == C8) moveCastlingRook(b, A8, D8, BROOK);
+    else if (to == G8) moveCastlingRook(b, H8, F8, BROOK);
+    b.blackShortCastle = b.blackLongCastle = 0;
+  }
 }
 
 // Keys need no update on the way back: they are restored whole.
@@ -28,150 +130,231 @@ inline void returnCastlingRook(BitBoard& b, int rookFrom, int rookTo, int rook) 
   putPiece(b, rookTo, EMPTY);
 }
 
-}  // namespace
+inline void kingReturnsHome(BitBoard& b, int from, int to, int piece) {
+  if (from == E1 && piece == WKING) {
+    if (to == C1) returnCastlingRook(b, A1, D1, WROOK);
+    else if (to == G1) returnCastlingRook(b, H1, F1, WROOK);
+  } else if (from == E8 && piece == BKING) {
+    if (to == C8) returnCastlingRook(b, A8, D8, BROOK);
+    else if (to == G8) returnCastlingRook(b, H8, F8, BROOK);
+  }
+}
 
-void BitBoard::MakeMove(Move* m) {
-  const int from = m->from, to = m->to, piece = m->piece, promotion = m->promotion;
-  const int32_t(*keys)[14] = theHash->keys;
-  const int victim = pieceOn(*this, to);
-  const bool pawn = isPawn(piece);
+// The keys, material and counters of a piece captured on `to`.
+inline void takeVictim(BitBoard& b, const int32_t (*keys)[14], Move* m, int to, int victim) {
+  b.hashKey ^= (uint32_t)keys[to][victim];
+  b.material = addMaterial(b.material, -b.pieceValue[victim]);
+  m->captured = (int8_t)victim;
+  if (isPawn(victim)) {
+    b.pawnHashKey ^= (uint32_t)keys[to][victim];
+    --pawnsOnFile(b, victim)[fileOf[to]];
+  } else {
+    --b.numPieces;
+  }
+}
 
-  m->savedWhiteShortCastle = whiteShortCastle;
-  m->savedWhiteLongCastle = whiteLongCastle;
-  m->savedBlackShortCastle = blackShortCastle;
-  m->savedBlackLongCastle = blackLongCastle;
-  m->savedHashKey = hashKey;
-  m->savedPawnHashKey = pawnHashKey;
-  m->savedEnPassantSquare = enPassantSquare;
-  m->savedFiftyCounter = fiftyCounter;
+inline void returnVictim(BitBoard& b, int to, int captured) {
+  b.material = addMaterial(b.material, b.pieceValue[captured]);
+  if (isPawn(captured)) ++pawnsOnFile(b, captured)[fileOf[to]];
+  else if (captured != EMPTY) ++b.numPieces;
+}
 
-  hashKey ^= (uint32_t)(keys[from][piece] ^ keys[to][piece]);
-  if (pawn) {
-    pawnHashKey ^= (uint32_t)(keys[from][piece] ^ keys[to][piece]);
-    if (fileOf[from] != fileOf[to]) {
-      int* files = pawnsOnFile(*this, piece);
-      --files[fileOf[from]];
-      ++files[fileOf[to]];
+inline void promoteKeys(BitBoard& b, const int32_t (*keys)[14], int to, int piece, int promotion) {
+  b.hashKey ^= (uint32_t)keys[to][piece];
+  b.pawnHashKey ^= (uint32_t)keys[to][piece];
+  b.hashKey ^= (uint32_t)keys[to][promotion];
+  b.material = addMaterial(b.material, b.pieceValue[promotion] - b.pieceValue[piece]);
+  --pawnsOnFile(b, piece)[fileOf[to]];
+  ++b.numPieces;
+}
+
+inline void unpromote(BitBoard& b, int to, int piece, int promotion) {
+  b.material = addMaterial(b.material, b.pieceValue[piece] - b.pieceValue[promotion]);
+  ++pawnsOnFile(b, piece)[fileOf[to]];
+  --b.numPieces;
+}
+
+// The pawn that has just advanced two squares from its home rank.
+inline int8_t doubleStepSquare(int piece, int from, int to) {
+  const bool whiteDouble = piece == WPAWN && from >= A2 && from <= H2 && to == from + 16;
+  const bool blackDouble = piece == BPAWN && from >= A7 && from <= H7 && to == from - 16;
+  return (int8_t)(whiteDouble || blackDouble ? to : 0);
+}
+
+inline void finishMove(BitBoard& b, int delta) {
+  b.plyCount += delta;
+  b.sideToMove = b.sideToMove == 0 ? 1 : 0;
+}
+
+// The captured piece leaves `to`, the moving piece goes from `from` to `to`:
+// what setSquare(to, piece) and setSquare(from, empty) do on a consistent board.
+inline void placeDirect(BitBoard& b, const Move* m, int victim) {
+  const Bitboard fromBit = squareBit[(uint8_t)m->from], toBit = squareBit[(uint8_t)m->to];
+  if (victim != EMPTY) {
+    b.*kKinds[victim] &= ~toBit;
+    --b.totalPieces;
+    if (isWhite(victim)) {
+      b.whitePieces &= ~toBit;
+      --b.whitePieceCount;
+    } else {
+      b.blackPieces &= ~toBit;
+      --b.blackPieceCount;
     }
   }
+  const int arriving = arrivingPiece(m);
+  b.*kKinds[m->piece] &= ~fromBit;
+  b.*kKinds[arriving] |= toBit;
+  Bitboard& side = isWhite(m->piece) ? b.whitePieces : b.blackPieces;
+  side = (side & ~fromBit) | toBit;
+  setKingSquare(b, arriving, m->to);
+}
 
-  // A rook leaving its corner, or captured on it, takes the right with it.
-  if (whiteShortCastle && (from == H1 || to == H1) && (whiteRooks & squareBit[H1])) whiteShortCastle = 0;
-  if (whiteLongCastle && (from == A1 || to == A1) && (whiteRooks & squareBit[A1])) whiteLongCastle = 0;
-  if (blackShortCastle && (from == H8 || to == H8) && (blackRooks & squareBit[H8])) blackShortCastle = 0;
-  if (blackLongCastle && (from == A8 || to == A8) && (blackRooks & squareBit[A8])) blackLongCastle = 0;
-
-  if (from == E1 && piece == WKING) {
-    if (to == C1) moveCastlingRook(*this, A1, D1, WROOK);
-    else if (to == G1) moveCastlingRook(*this, H1, F1, WROOK);
-    whiteShortCastle = whiteLongCastle = 0;
-  } else if (from == E8 && piece == BKING) {
-    if (to == C8) moveCastlingRook(*this, A8, D8, BROOK);
-    else if (to == G8) moveCastlingRook(*this, H8, F8, BROOK);
-    blackShortCastle = blackLongCastle = 0;
+// The reverse of placeDirect, for a board on which the arriving piece stands
+// on `to` and `from` is empty.
+inline void returnDirect(BitBoard& b, const Move* m) {
+  const Bitboard fromBit = squareBit[(uint8_t)m->from], toBit = squareBit[(uint8_t)m->to];
+  b.*kKinds[arrivingPiece(m)] &= ~toBit;
+  b.*kKinds[m->piece] |= fromBit;
+  Bitboard& side = isWhite(m->piece) ? b.whitePieces : b.blackPieces;
+  side = (side & ~toBit) | fromBit;
+  setKingSquare(b, m->piece, m->from);
+  const int captured = m->captured;
+  if (captured != EMPTY) {
+    b.*kKinds[captured] |= toBit;
+    ++b.totalPieces;
+    if (isWhite(captured)) {
+      b.whitePieces |= toBit;
+      ++b.whitePieceCount;
+    } else {
+      b.blackPieces |= toBit;
+      ++b.blackPieceCount;
+    }
+    setKingSquare(b, captured, m->to);
   }
+}
 
-  ++fiftyCounter;
+inline bool canPlayDirect(const BitBoard& b, const Move* m) {
+  return isPlainRecord(m) && (b.*kKinds[m->piece] & squareBit[(uint8_t)m->from]);
+}
+
+inline bool canReturnDirect(const BitBoard& b, const Move* m) {
+  if (!isPlainRecord(m) || (m->captured != EMPTY && !isPiece(m->captured))) return false;
+  const Bitboard fromBit = squareBit[(uint8_t)m->from], toBit = squareBit[(uint8_t)m->to];
+  return (b.*kKinds[arrivingPiece(m)] & toBit) && !((b.whitePieces | b.blackPieces) & fromBit);
+}
+
+// Every step on its own square, as setSquare does it.
+[[gnu::noinline]] void makeBySquares(BitBoard& b, Move* m) {
+  const int from = m->from, to = m->to, piece = m->piece, promotion = m->promotion;
+  const int32_t(*keys)[14] = theHash->keys;
+  const int victim = pieceOn(b, to);
+
+  saveState(b, m);
+  movePieceKeys(b, keys, from, to, piece);
+  loseCornerRights(b, from, to);
+  kingLeavesHome(b, from, to, piece);
+  ++b.fiftyCounter;
 
   if (m->enPassantVictim != 0) {
     const int square = m->enPassantVictim;
-    const int captured = pieceOn(*this, square);
+    const int captured = pieceOn(b, square);
     m->captured = (int8_t)captured;
-    hashKey ^= (uint32_t)keys[square][captured];
-    pawnHashKey ^= (uint32_t)keys[square][captured];
-    putPiece(*this, square, EMPTY);
-    material = addMaterial(material, -pieceValue[captured]);
-    --pawnsOnFile(*this, captured)[fileOf[square]];
-    fiftyCounter = 0;
+    b.hashKey ^= (uint32_t)keys[square][captured];
+    b.pawnHashKey ^= (uint32_t)keys[square][captured];
+    putPiece(b, square, EMPTY);
+    b.material = addMaterial(b.material, -b.pieceValue[captured]);
+    --pawnsOnFile(b, captured)[fileOf[square]];
+    b.fiftyCounter = 0;
   } else if (victim != EMPTY) {
-    hashKey ^= (uint32_t)keys[to][victim];
-    material = addMaterial(material, -pieceValue[victim]);
-    m->captured = (int8_t)victim;
-    if (isPawn(victim)) {
-      pawnHashKey ^= (uint32_t)keys[to][victim];
-      --pawnsOnFile(*this, victim)[fileOf[to]];
-    } else {
-      --numPieces;
-    }
-    fiftyCounter = 0;
+    takeVictim(b, keys, m, to, victim);
+    b.fiftyCounter = 0;
   }
-
-  if (pawn) fiftyCounter = 0;
+  if (isPawn(piece)) b.fiftyCounter = 0;
 
   if (promotion != 0) {
-    putPiece(*this, to, promotion);
-    hashKey ^= (uint32_t)keys[to][piece];
-    pawnHashKey ^= (uint32_t)keys[to][piece];
-    hashKey ^= (uint32_t)keys[to][promotion];
-    material = addMaterial(material, pieceValue[promotion] - pieceValue[piece]);
-    --pawnsOnFile(*this, piece)[fileOf[to]];
-    ++numPieces;
+    putPiece(b, to, promotion);
+    promoteKeys(b, keys, to, piece, promotion);
   } else {
-    putPiece(*this, to, piece);
+    putPiece(b, to, piece);
   }
-  putPiece(*this, from, EMPTY);
+  putPiece(b, from, EMPTY);
 
-  const bool whiteDouble = piece == WPAWN && from >= A2 && from <= H2 && to == from + 16;
-  const bool blackDouble = piece == BPAWN && from >= A7 && from <= H7 && to == from - 16;
-  enPassantSquare = (int8_t)(whiteDouble || blackDouble ? to : 0);
+  b.enPassantSquare = doubleStepSquare(piece, from, to);
+  finishMove(b, 1);
+}
 
-  ++plyCount;
-  sideToMove = sideToMove == 0 ? 1 : 0;
+[[gnu::noinline]] void unmakeBySquares(BitBoard& b, Move* m) {
+  const int from = m->from, to = m->to, piece = m->piece, promotion = m->promotion;
+
+  restoreState(b, m);
+  if (isPawn(piece) && fileOf[from] != fileOf[to]) {
+    int* files = pawnsOnFile(b, piece);
+    ++files[fileOf[from]];
+    --files[fileOf[to]];
+  }
+  kingReturnsHome(b, from, to, piece);
+  putPiece(b, from, piece);
+
+  if (m->enPassantVictim != 0) {
+    const int square = m->enPassantVictim;
+    const int captured = m->captured;
+    putPiece(b, square, captured);
+    b.material = addMaterial(b.material, b.pieceValue[captured]);
+    ++pawnsOnFile(b, captured)[fileOf[square]];
+    m->captured = 0;
+  } else {
+    putPiece(b, to, m->captured);
+    returnVictim(b, to, m->captured);
+  }
+  if (promotion != 0) unpromote(b, to, piece, promotion);
+  putPiece(b, to, m->captured);
+  finishMove(b, -1);
+}
+
+}  // namespace
+
+void BitBoard::MakeMove(Move* m) {
+  if (!canPlayDirect(*this, m)) {
+    makeBySquares(*this, m);
+    QUORVATH_ASSERT_BOARD(this);
+    return;
+  }
+  const int from = m->from, to = m->to, piece = m->piece, promotion = m->promotion;
+  const int32_t(*keys)[14] = theHash->keys;
+  int victim = EMPTY;
+  if ((whitePieces | blackPieces) & squareBit[(uint8_t)to]) victim = pieceOn(*this, to);
+
+  saveState(*this, m);
+  movePieceKeys(*this, keys, from, to, piece);
+  loseCornerRights(*this, from, to);
+  kingLeavesHome(*this, from, to, piece);
+  if (victim != EMPTY) takeVictim(*this, keys, m, to, victim);
+  fiftyCounter = victim != EMPTY || isPawn(piece) ? 0 : fiftyCounter + 1;
+  if (promotion != 0) promoteKeys(*this, keys, to, piece, promotion);
+  placeDirect(*this, m, victim);
+  enPassantSquare = isPawn(piece) ? doubleStepSquare(piece, from, to) : 0;
+  finishMove(*this, 1);
   QUORVATH_ASSERT_BOARD(this);
 }
 
 void BitBoard::UnmakeMove(Move* m) {
-  const int from = m->from, to = m->to, piece = m->piece, promotion = m->promotion;
+  if (!canReturnDirect(*this, m)) {
+    unmakeBySquares(*this, m);
+    QUORVATH_ASSERT_BOARD(this);
+    return;
+  }
+  const int from = m->from, to = m->to, piece = m->piece;
 
-  whiteShortCastle = m->savedWhiteShortCastle;
-  whiteLongCastle = m->savedWhiteLongCastle;
-  blackShortCastle = m->savedBlackShortCastle;
-  blackLongCastle = m->savedBlackLongCastle;
-  hashKey = m->savedHashKey;
-  pawnHashKey = m->savedPawnHashKey;
-  enPassantSquare = m->savedEnPassantSquare;
-  fiftyCounter = m->savedFiftyCounter;
-
+  restoreState(*this, m);
   if (isPawn(piece) && fileOf[from] != fileOf[to]) {
     int* files = pawnsOnFile(*this, piece);
     ++files[fileOf[from]];
     --files[fileOf[to]];
   }
-
-  if (from == E1 && piece == WKING) {
-    if (to == C1) returnCastlingRook(*this, A1, D1, WROOK);
-    else if (to == G1) returnCastlingRook(*this, H1, F1, WROOK);
-  } else if (from == E8 && piece == BKING) {
-    if (to == C8) returnCastlingRook(*this, A8, D8, BROOK);
-    else if (to == G8) returnCastlingRook(*this, H8, F8, BROOK);
-  }
-
-  putPiece(*this, from, piece);
-
-  if (m->enPassantVictim != 0) {
-    const int square = m->enPassantVictim;
-    const int captured = m->captured;
-    putPiece(*this, square, captured);
-    material = addMaterial(material, pieceValue[captured]);
-    ++pawnsOnFile(*this, captured)[fileOf[square]];
-    m->captured = 0;
-  } else {
-    const int captured = m->captured;
-    putPiece(*this, to, captured);
-    material = addMaterial(material, pieceValue[captured]);
-    if (isPawn(captured)) ++pawnsOnFile(*this, captured)[fileOf[to]];
-    else if (captured != EMPTY) ++numPieces;
-  }
-
-  if (promotion != 0) {
-    material = addMaterial(material, pieceValue[piece] - pieceValue[promotion]);
-    ++pawnsOnFile(*this, piece)[fileOf[to]];
-    --numPieces;
-  }
-
-  putPiece(*this, to, m->captured);
-
-  --plyCount;
-  sideToMove = sideToMove == 0 ? 1 : 0;
+  kingReturnsHome(*this, from, to, piece);
+  returnDirect(*this, m);
+  returnVictim(*this, to, m->captured);
+  if (m->promotion != 0) unpromote(*this, to, piece, m->promotion);
+  finishMove(*this, -1);
   QUORVATH_ASSERT_BOARD(this);
 }
