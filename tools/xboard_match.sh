@@ -278,6 +278,24 @@ for code in $(crashes_of "$work/second.status"); do
   echo "The opponent exited with status $code"
 done
 
+# A move out of turn during a game is forfeited as invalid (in the PGN), but
+# where xboard drops one without a word only its log tells. Extra moves that
+# cross a game's end (the engine moved before it read "result" or "force") are
+# a race of the protocol and only counted.
+log_count() {
+  [[ -f $log ]] || { echo 0; return; }
+  grep -a -c -e "$1" "$log" || true
+}
+out_of_turn=$(log_count 'Ignoring move out of turn by first')
+if ((out_of_turn > 0)); then
+  faults=$((faults + out_of_turn))
+  echo "FAULT: $out_of_turn move(s) of the engine for the wrong side (see $log)"
+fi
+extra=$(log_count 'extra move from first')
+((extra == 0)) || echo "Note: $extra move(s) of the engine arrived after its game had ended"
+refused=$(log_count '<first : \(Illegal move\|Error\)')
+((refused == 0)) || echo "Note: the engine answered $refused line(s) of xboard with an error (see $log)"
+
 won=$((tally[white-won] + tally[black-won]))
 lost=$((tally[white-lost] + tally[black-lost]))
 drawn=$((tally[white-drawn] + tally[black-drawn]))

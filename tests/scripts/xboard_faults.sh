@@ -34,6 +34,8 @@ expect illegal 1 'FAULT of the engine playing white: illegal move' -e "$faulty i
 expect stall 1 'FAULT of the engine playing white: time forfeit' -e "$faulty stall" -g 1 -t 0:03
 expect crash 1 'FAULT: the engine exited with status 3' -e "$faulty crash" -g 1 -t 0:03
 expect claim 1 'FAULT of the engine playing white: false claim' -e "$faulty claim" -g 1 -t 0:03
+# A second move while the opponent is to move: xboard forfeits it as invalid.
+expect wrongside 1 'FAULT of the engine playing white: illegal move' -e "$faulty wrongside" -g 1 -t 0:03
 # Faults of the opponent are reported but do not fail the match.
 expect opponent 0 'fault of the opponent: illegal move' -e fairymax -o "$faulty illegal" -g 2 -t 0:03
 # A clock that stays safe when the machine is busy with other tests.
