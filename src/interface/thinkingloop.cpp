@@ -34,22 +34,24 @@ bool endedOnItsOwnTerms(const Move& best) {
   return false;
 }
 
-void decideHowToGoOn(const BitBoard* board) {
+// Clearing `thinking` hands the game to the input thread, which may change
+// the board and the flags at once: it is always the last write here.
+void decideHowToGoOn(const BitBoard* board, bool gameOver) {
   Search* s = theSearch;
-  if (s->stopRequest || s->testRunning) {
+  if (gameOver || s->stopRequest || s->testRunning) {
     s->thinking = false;
   } else if (s->analyzing) {
     s->pondering = false;
   } else if (s->thinkMode == 0 && s->ponderEnabled) {
     if (board->sideToMove == s->computerSide) {
-      s->thinking = false;
       s->pondering = false;
+      s->thinking = false;
     } else {
       s->pondering = true;
     }
   } else {
-    s->thinking = false;
     s->pondering = false;
+    s->thinking = false;
   }
 }
 
@@ -96,8 +98,8 @@ void InterfaceX::ThinkingLoop() {
       std::lock_guard<std::mutex> guard(boardLock);
       legal = getLegalMoves(board);
     }
-    if (s->reportGameEnd(legal, board)) s->thinking = false;
+    const bool gameOver = s->reportGameEnd(legal, board);
     delete legal;
-    decideHowToGoOn(board);
+    decideHowToGoOn(board, gameOver);
   }
 }
