@@ -11,7 +11,10 @@ void pawnCaptures(Sink& sink, Bitboard enemy) {
   const BitBoard* b = sink.board;
   // White captures towards +9 then +7, black towards -9 then -7.
   constexpr int first = Colour == WHITE ? 9 : -9, second = Colour == WHITE ? 7 : -7;
-  forEachSquare(A::pawns(b), [&](int from) {
+  // Only pawns with something to take are visited; the walk keeps their order.
+  Bitboard takers = Colour == WHITE ? ((enemy & ~kFileA) >> 9) | ((enemy & ~kFileH) >> 7)
+                                    : ((enemy & ~kFileH) << 9) | ((enemy & ~kFileA) << 7);
+  forEachSquare(A::pawns(b) & takers, [&](int from) {
     Bitboard bit = bitOf(from);
     Bitboard right = Colour == WHITE ? (bit << 9) & ~kFileA : (bit >> 9) & ~kFileH;
     Bitboard left = Colour == WHITE ? (bit << 7) & ~kFileH : (bit >> 7) & ~kFileA;
@@ -52,6 +55,7 @@ void sliderCaptures(Sink& sink, Bitboard sliders, Bitboard alone, int8_t aloneCo
   forEachSquare(sliders, [&](int from) {
     int8_t piece = (alone & bitOf(from)) ? aloneCode : queenCode;
     for (int d = firstDir; d < firstDir + 4; ++d) {
+      if (!(kRays.ray[d][from] & enemy)) continue;
       int to = firstBlocker(d, from, occupied);
       if (to && (enemy & bitOf(to))) sink.add(from, to, piece);
     }

@@ -5,6 +5,7 @@
 #define QUORVATH_GENERATE_H
 
 #include "movelist.h"
+#include "ordering.h"
 #include "rays.h"
 #include "sides.h"
 
@@ -12,11 +13,12 @@
 struct ListSink {
   MoveList* list;
   BitBoard* board;
-  int ply;
+  MoveScorer scorer;
 
+  ListSink(MoveList* l, BitBoard* b, int ply) : list(l), board(b), scorer(ply, b) {}
   void add(int from, int to, int8_t piece, int8_t promotion = 0, int8_t victim = 0) {
-    list->Push(new Move(static_cast<int8_t>(from), static_cast<int8_t>(to), promotion, victim, piece),
-               ply, board);
+    list->PushScored(new Move(static_cast<int8_t>(from), static_cast<int8_t>(to), promotion, victim, piece),
+                     scorer.score(from, to, piece));
   }
 };
 

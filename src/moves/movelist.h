@@ -33,6 +33,8 @@ class MoveList {
   void Push(Move* move);
   // Pushes and scores the move from the search's ordering tables for ply.
   void Push(Move* move, int ply, BitBoard* board);
+  // Pushes the move with a score the caller has worked out.
+  void PushScored(Move* move, int32_t score);
   Move* Pop();
   bool Empty() const { return count <= 0; }
 

@@ -8,10 +8,10 @@ template <int Colour, class Sink>
 void pawnAdvances(Sink& sink, Bitboard empty) {
   using A = Army<Colour>;
   constexpr int step = Colour == WHITE ? 8 : -8;
-  forEachSquare(A::pawns(sink.board), [&](int from) {
+  // Pawns whose next square is taken have nothing to add; the walk skips them.
+  Bitboard movers = A::pawns(sink.board) & (Colour == WHITE ? empty >> 8 : empty << 8);
+  forEachSquare(movers, [&](int from) {
     Bitboard bit = bitOf(from);
-    Bitboard one = Colour == WHITE ? bit << 8 : bit >> 8;
-    if (!(one & empty)) return;
     if (Colour == WHITE ? from > 48 : from < 17) {
       addPromotions<Colour>(sink, from, from + step);
       return;

@@ -40,7 +40,8 @@ class FixedPool {
     return head;
   }
 
-  static void refill() {
+  // Off the allocation path, so that taking a block stays a few instructions.
+  [[gnu::noinline, gnu::cold]] static void refill() {
     char* chunk = static_cast<char*>(std::malloc(kBlock * kPerChunk));
     if (!chunk) throw std::bad_alloc();
     {
