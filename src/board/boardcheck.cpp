@@ -46,7 +46,12 @@ bool BitBoard::isConsistent() const {
     key ^= (uint32_t)theHash->keys[s][p];
     if (squareops::isPawn(p)) pawnKey ^= (uint32_t)theHash->keys[s][p];
   }
-  return (int16_t)sum == material && pieces == numPieces && key == hashKey && pawnKey == pawnHashKey;
+  // MakeMove counts a taken king as a piece taken. Only a set-up position
+  // that leaves the side not to move in check lets a search take a king, so
+  // each missing king allows one piece less than the board shows.
+  const int missingKings = (whiteKing == 0) + (blackKing == 0);
+  const bool piecesAgree = numPieces <= pieces && numPieces >= pieces - missingKings;
+  return (int16_t)sum == material && piecesAgree && key == hashKey && pawnKey == pawnHashKey;
 }
 
 bool BitBoard::samePosition(const BitBoard& o) const {
