@@ -23,10 +23,11 @@ int16_t aspirationWidth(const BitBoard* b) {
 // Clock budget: a share of the remaining time that grows as the game goes on.
 int32_t clockBudget(int32_t centis, int movesEach) {
   // A fixed 500 ms a move empties the last 30 seconds of a sudden-death
-  // clock in some fifty moves, and every move costs about 30 ms of polling on
-  // top of its budget: below 20 seconds spend a fortieth of what is left, so
-  // long endgames still fit.
-  if (centis < 3000) return std::min(500, centis * 10 / 40);
+  // clock in some fifty moves, and every move costs about 40 ms of polling on
+  // top of its budget: below 20 seconds spend an eightieth of what is left,
+  // so endgames of 200 moves still fit into one minute.
+  if (centis < 2000) return centis * 10 / 80;
+  if (centis < 3000) return 500;
   if (centis < 6000) return 1000;
   const int c = movesEach < 20 ? 40 : movesEach < 40 ? 60 : movesEach + 10;
   return (centis * 10) / (c - movesEach);

@@ -29,11 +29,11 @@ TEST_F(SearchBudget, ClockModeTable) {
       {3000, 0, 1000},
       {2999, 0, 500},
       {2000, 0, 500},
-      // Below 20 seconds a fortieth of the clock, not the 500 ms floor, so a
+      // Below 20 seconds an eightieth of the clock, not the 500 ms floor, so a
       // long sudden-death endgame does not lose on time.
-      {1999, 0, 499},
-      {1000, 0, 250},
-      {400, 0, 100},
+      {1999, 0, 249},
+      {1000, 0, 125},
+      {400, 0, 50},
       {0, 0, 0},
   };
   for (const Case& c : cases)
