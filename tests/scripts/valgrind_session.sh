@@ -8,7 +8,9 @@ quorvath=$1
 
 command -v valgrind >/dev/null || { echo "valgrind not installed: skipped"; exit 77; }
 # A sanitizer build brings its own allocator, which valgrind cannot follow.
-if nm -D "$quorvath" 2>/dev/null | grep -qE '__asan_init|__tsan_init'; then
+# (grep reads all of nm's output: with -q, nm could die of SIGPIPE and
+# pipefail would hide the match.)
+if nm -D "$quorvath" 2>/dev/null | grep -E '__asan_init|__tsan_init' >/dev/null; then
   echo "sanitizer build: skipped"
   exit 77
 fi
