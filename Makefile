@@ -15,15 +15,21 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Debug: the board checks run too, and an optimised ASan build meets a GCC
+# fault that flags stores to thread_local flags as null-pointer stores.
 asan:
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUORVATH_ASAN=ON
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ctest --output-on-failure -j $(JOBS)
+	tools/sanitizer_tests.sh asan build-asan
+
+# The tests that run the engine's two threads: the interface tests, the
+# command line, the stress tests and the scripts.
+TSAN_TESTS = ^(Interface|CommandLine|EngineProcess|Stress|script)
 
 tsan:
 	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVATH_TSAN=ON
 	cmake --build build-tsan -j $(JOBS)
-	cd build-tsan && ctest --output-on-failure -j $(JOBS) -R 'Engine|Interface|Thread|script'
+	tools/sanitizer_tests.sh tsan build-tsan -R '$(TSAN_TESTS)'
 
 clean:
-	rm -rf $(BUILD) build-asan build-tsan
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz

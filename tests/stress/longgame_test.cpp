@@ -156,6 +156,8 @@ TEST(StressLongGame, FifteenHundredPliesInForceModeKeepTheBoard) {
   EXPECT_EQ(boardAsShown(s), capturedLines([&] { initial.printASCII(); }));
   EXPECT_EQ(countIf(s.engine.transcript(), [](const std::string& l) { return l.rfind("Illegal", 0) == 0; }), 0u)
       << s.engine.transcriptText();
+  s.send("quit");
+  EXPECT_EQ(s.engine.waitExit(kStressReplyMs), 0);
 }
 
 }  // namespace

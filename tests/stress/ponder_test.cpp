@@ -96,6 +96,8 @@ TEST(StressPonder, RoundsOfMoveReplyAndRemoveUnderAShortClock) {
   EXPECT_EQ(s.sync(), capturedLines([&] { board.printASCII(); }));
   for (size_t i = 0; i <= kept.size(); ++i) s.send("undo");
   EXPECT_EQ(s.sync(), Lines{"Takeback not possible"});
+  s.send("quit");
+  EXPECT_EQ(s.engine.waitExit(kStressReplyMs), 0);
 }
 
 }  // namespace
