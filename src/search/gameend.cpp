@@ -17,6 +17,27 @@ bool insufficientMaterial(const BitBoard* b) {
   return b->totalPieces == 3 && minors != 0;
 }
 
+bool sameCastlingRights(const Move* before, const BitBoard* b) {
+  return before->savedWhiteShortCastle == b->whiteShortCastle && before->savedWhiteLongCastle == b->whiteLongCastle &&
+         before->savedBlackShortCastle == b->blackShortCastle && before->savedBlackLongCastle == b->blackLongCastle;
+}
+
+// How often the current position occurred before with the same side to move
+// and the same castling rights. The search's test compares keys alone, which
+// carry neither; a claim has to stand the GUI's check, and a false one loses
+// the game. The move k plies back holds the rights of the position it left.
+int repetitionsToClaim(const Search& s, const BitBoard* b) {
+  const int n = s.repeatCount;
+  if (n == 0) return 0;
+  const uint32_t top = s.repeatStack[n - 1];
+  int count = 0;
+  const MoveNode* node = s.gameMoves->head;
+  for (int k = 1; k <= b->fiftyCounter + 1 && n - 1 - k >= 0 && node; ++k, node = node->next) {
+    if (k % 2 == 0 && s.repeatStack[n - 1 - k] == top && sameCastlingRights(node->move, b)) ++count;
+  }
+  return count;
+}
+
 // Draw lines start with the Latin-1 one-half sign, byte 0xBD.
 void announceDraw(const char* reason) {
   std::printf("\xBD-\xBD {%s}\n", reason);
@@ -42,7 +63,7 @@ bool Search::reportGameEnd(MoveList* legalMoves, BitBoard* gameBoard) {
     announceDraw("Draw by fifty move rule");
     return true;
   }
-  if (countRepetitions(gameBoard->fiftyCounter) >= 2) {
+  if (repetitionsToClaim(*this, gameBoard) >= 2) {
     announceDraw("Draw by repetition");
     return true;
   }

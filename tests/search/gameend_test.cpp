@@ -60,6 +60,28 @@ TEST_F(SearchGameEnd, ThirdOccurrenceIsADrawByRepetition) {
   EXPECT_EQ(out, kDrawPrefix + "Draw by repetition}\ntellics draw\n");
 }
 
+// The keys match twice, but once with the other side to move or with castling
+// rights since lost: a GUI would forfeit the game for a claim here.
+TEST_F(SearchGameEnd, NoClaimForKeysThatRepeatWithAnotherSideOrOtherRights) {
+  struct Case {
+    const char* fen;
+    const char* moves;
+  } cases[] = {
+      // The rook goes round in three moves, the king in two.
+      {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", "a1a2 e8d8 a2a3 d8e8 a3a1 e8d8 a1a2 d8e8 a2a3 e8d8 a3a1 d8e8 a1a2"},
+      {"rn2k2r/8/8/8/8/8/8/RN2K2R w KQkq - 0 1", "b1c3 b8c6 c3b1 c6b8 e1e2 e8e7 e2e1 e7e8 e1e2 e8e7 e2e1 e7e8"},
+  };
+  for (const Case& c : cases) {
+    theSearch->newGame(game);
+    setFen(c.fen);
+    play(c.moves);
+    EXPECT_GE(theSearch->countRepetitions(game->fiftyCounter), 2) << c.moves;
+    std::string out;
+    EXPECT_FALSE(report(out)) << c.moves;
+    EXPECT_EQ(out, "") << c.moves;
+  }
+}
+
 TEST_F(SearchGameEnd, NothingWhileATestRuns) {
   setFen("R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1");
   theSearch->testRunning = true;
