@@ -42,16 +42,17 @@ constexpr Bitboard BitBoard::*kKinds[14] = {
 
 constexpr Bitboard kCorners = 0x8100000000000081ULL;  // a1, h1, a8, h8
 
-inline bool isPiece(int p) { return static_cast<unsigned>(p) < 14 && kKinds[p] != nullptr; }
+// Codes 1..6 and 8..13.
+inline bool isPiece(int p) { return static_cast<unsigned>(p) < 14 && ((0x3F7Eu >> p) & 1); }
 inline bool isWhite(int p) { return p < BKING; }
 
 // The piece that stands on `to` once the move is made.
-inline int arrivingPiece(const Move* m) { return m->promotion != 0 ? m->promotion : m->piece; }
+inline int arrivingPiece(int piece, int promotion) { return promotion != 0 ? promotion : piece; }
 
 // Valid codes, two squares, no en passant, and a promotion keeps the colour.
-inline bool isPlainRecord(const Move* m) {
-  if (m->enPassantVictim != 0 || m->from == m->to || !isPiece(m->piece)) return false;
-  return m->promotion == 0 || (isPiece(m->promotion) && isWhite(m->promotion) == isWhite(m->piece));
+inline bool isPlainRecord(int enPassantVictim, int from, int to, int piece, int promotion) {
+  if (enPassantVictim != 0 || from == to || !isPiece(piece)) return false;
+  return promotion == 0 || (isPiece(promotion) && isWhite(promotion) == isWhite(piece));
 }
 
 inline void setKingSquare(BitBoard& b, int p, int s) {
@@ -96,16 +97,20 @@ inline void movePieceKeys(BitBoard& b, const int32_t (*keys)[14], int from, int 
 }
 
 // A rook leaving its corner, or captured on it, takes the right with it.
-inline void loseCornerRights(BitBoard& b, int from, int to) {
-  if (!((squareBit[(uint8_t)from] | squareBit[(uint8_t)to]) & kCorners)) return;
+// The rare paths stay out of line, so that the common one keeps its registers.
+[[gnu::noinline]] void cornerRights(BitBoard& b, int from, int to) {
   if (b.whiteShortCastle && (from == H1 || to == H1) && (b.whiteRooks & squareBit[H1])) b.whiteShortCastle = 0;
   if (b.whiteLongCastle && (from == A1 || to == A1) && (b.whiteRooks & squareBit[A1])) b.whiteLongCastle = 0;
   if (b.blackShortCastle && (from == H8 || to == H8) && (b.blackRooks & squareBit[H8])) b.blackShortCastle = 0;
   if (b.blackLongCastle && (from == A8 || to == A8) && (b.blackRooks & squareBit[A8])) b.blackLongCastle = 0;
 }
 
+inline void loseCornerRights(BitBoard& b, int from, int to) {
+  if ((squareBit[(uint8_t)from] | squareBit[(uint8_t)to]) & kCorners) cornerRights(b, from, to);
+}
+
 // The rook's half of castling; the king's half is the move itself.
-inline void moveCastlingRook(BitBoard& b, int rookFrom, int rookTo, int rook) {
+[[gnu::noinline]] void moveCastlingRook(BitBoard& b, int rookFrom, int rookTo, int rook) {
   b.UpdateHashCode((int8_t)rookFrom, (int8_t)rookTo, (int8_t)rook);
   putPiece(b, rookFrom, EMPTY);
   putPiece(b, rookTo, rook);
@@ -125,7 +130,7 @@ inline void kingLeavesHome(BitBoard& b, int from, int to, int piece) {
 }
 
 // Keys need no update on the way back: they are restored whole.
-inline void returnCastlingRook(BitBoard& b, int rookFrom, int rookTo, int rook) {
+[[gnu::noinline]] void returnCastlingRook(BitBoard& b, int rookFrom, int rookTo, int rook) {
   putPiece(b, rookFrom, rook);
   putPiece(b, rookTo, EMPTY);
 }
@@ -141,10 +146,9 @@ inline void kingReturnsHome(BitBoard& b, int from, int to, int piece) {
 }
 
 // The keys, material and counters of a piece captured on `to`.
-inline void takeVictim(BitBoard& b, const int32_t (*keys)[14], Move* m, int to, int victim) {
+inline void takeVictim(BitBoard& b, const int32_t (*keys)[14], int to, int victim) {
   b.hashKey ^= (uint32_t)keys[to][victim];
   b.material = addMaterial(b.material, -b.pieceValue[victim]);
-  m->captured = (int8_t)victim;
   if (isPawn(victim)) {
     b.pawnHashKey ^= (uint32_t)keys[to][victim];
     --pawnsOnFile(b, victim)[fileOf[to]];
@@ -159,7 +163,7 @@ inline void returnVictim(BitBoard& b, int to, int captured) {
   else if (captured != EMPTY) ++b.numPieces;
 }
 
-inline void promoteKeys(BitBoard& b, const int32_t (*keys)[14], int to, int piece, int promotion) {
+[[gnu::noinline]] void promoteKeys(BitBoard& b, const int32_t (*keys)[14], int to, int piece, int promotion) {
   b.hashKey ^= (uint32_t)keys[to][piece];
   b.pawnHashKey ^= (uint32_t)keys[to][piece];
   b.hashKey ^= (uint32_t)keys[to][promotion];
@@ -168,7 +172,7 @@ inline void promoteKeys(BitBoard& b, const int32_t (*keys)[14], int to, int piec
   ++b.numPieces;
 }
 
-inline void unpromote(BitBoard& b, int to, int piece, int promotion) {
+[[gnu::noinline]] void unpromote(BitBoard& b, int to, int piece, int promotion) {
   b.material = addMaterial(b.material, b.pieceValue[piece] - b.pieceValue[promotion]);
   ++pawnsOnFile(b, piece)[fileOf[to]];
   --b.numPieces;
@@ -188,8 +192,8 @@ inline void finishMove(BitBoard& b, int delta) {
 
 // The captured piece leaves `to`, the moving piece goes from `from` to `to`:
 // what setSquare(to, piece) and setSquare(from, empty) do on a consistent board.
-inline void placeDirect(BitBoard& b, const Move* m, int victim) {
-  const Bitboard fromBit = squareBit[(uint8_t)m->from], toBit = squareBit[(uint8_t)m->to];
+inline void placeDirect(BitBoard& b, Bitboard fromBit, Bitboard toBit, int to, int piece, int arriving,
+                        int victim) {
   if (victim != EMPTY) {
     b.*kKinds[victim] &= ~toBit;
     --b.totalPieces;
@@ -201,24 +205,22 @@ inline void placeDirect(BitBoard& b, const Move* m, int victim) {
       --b.blackPieceCount;
     }
   }
-  const int arriving = arrivingPiece(m);
-  b.*kKinds[m->piece] &= ~fromBit;
+  b.*kKinds[piece] &= ~fromBit;
   b.*kKinds[arriving] |= toBit;
-  Bitboard& side = isWhite(m->piece) ? b.whitePieces : b.blackPieces;
+  Bitboard& side = isWhite(piece) ? b.whitePieces : b.blackPieces;
   side = (side & ~fromBit) | toBit;
-  setKingSquare(b, arriving, m->to);
+  setKingSquare(b, arriving, to);
 }
 
 // The reverse of placeDirect, for a board on which the arriving piece stands
 // on `to` and `from` is empty.
-inline void returnDirect(BitBoard& b, const Move* m) {
-  const Bitboard fromBit = squareBit[(uint8_t)m->from], toBit = squareBit[(uint8_t)m->to];
-  b.*kKinds[arrivingPiece(m)] &= ~toBit;
-  b.*kKinds[m->piece] |= fromBit;
-  Bitboard& side = isWhite(m->piece) ? b.whitePieces : b.blackPieces;
+inline void returnDirect(BitBoard& b, Bitboard fromBit, Bitboard toBit, int from, int to, int piece,
+                         int arriving, int captured) {
+  b.*kKinds[arriving] &= ~toBit;
+  b.*kKinds[piece] |= fromBit;
+  Bitboard& side = isWhite(piece) ? b.whitePieces : b.blackPieces;
   side = (side & ~toBit) | fromBit;
-  setKingSquare(b, m->piece, m->from);
-  const int captured = m->captured;
+  setKingSquare(b, piece, from);
   if (captured != EMPTY) {
     b.*kKinds[captured] |= toBit;
     ++b.totalPieces;
@@ -229,18 +231,8 @@ inline void returnDirect(BitBoard& b, const Move* m) {
       b.blackPieces |= toBit;
       ++b.blackPieceCount;
     }
-    setKingSquare(b, captured, m->to);
+    setKingSquare(b, captured, to);
   }
-}
-
-inline bool canPlayDirect(const BitBoard& b, const Move* m) {
-  return isPlainRecord(m) && (b.*kKinds[m->piece] & squareBit[(uint8_t)m->from]);
-}
-
-inline bool canReturnDirect(const BitBoard& b, const Move* m) {
-  if (!isPlainRecord(m) || (m->captured != EMPTY && !isPiece(m->captured))) return false;
-  const Bitboard fromBit = squareBit[(uint8_t)m->from], toBit = squareBit[(uint8_t)m->to];
-  return (b.*kKinds[arrivingPiece(m)] & toBit) && !((b.whitePieces | b.blackPieces) & fromBit);
 }
 
 // Every step on its own square, as setSquare does it.
@@ -266,7 +258,8 @@ inline bool canReturnDirect(const BitBoard& b, const Move* m) {
     --pawnsOnFile(b, captured)[fileOf[square]];
     b.fiftyCounter = 0;
   } else if (victim != EMPTY) {
-    takeVictim(b, keys, m, to, victim);
+    takeVictim(b, keys, to, victim);
+    m->captured = (int8_t)victim;
     b.fiftyCounter = 0;
   }
   if (isPawn(piece)) b.fiftyCounter = 0;
@@ -314,47 +307,76 @@ inline bool canReturnDirect(const BitBoard& b, const Move* m) {
 }  // namespace
 
 void BitBoard::MakeMove(Move* m) {
-  if (!canPlayDirect(*this, m)) {
+  // Everything is read into locals first: the record's byte fields could
+  // otherwise alias the board's and force reloads after every store.
+  const int from = m->from, to = m->to, piece = m->piece, promotion = m->promotion;
+  const Bitboard fromBit = squareBit[(uint8_t)from], toBit = squareBit[(uint8_t)to];
+  if (!isPlainRecord(m->enPassantVictim, from, to, piece, promotion) || !(this->*kKinds[piece] & fromBit)) {
     makeBySquares(*this, m);
     QUORVATH_ASSERT_BOARD(this);
     return;
   }
-  const int from = m->from, to = m->to, piece = m->piece, promotion = m->promotion;
   const int32_t(*keys)[14] = theHash->keys;
+  const uint8_t savedWhiteShort = whiteShortCastle, savedWhiteLong = whiteLongCastle;
+  const uint8_t savedBlackShort = blackShortCastle, savedBlackLong = blackLongCastle;
+  const uint32_t savedKey = hashKey, savedPawnKey = pawnHashKey;
+  const int8_t savedEnPassant = enPassantSquare;
+  const int savedFifty = fiftyCounter;
+  const bool pawn = isPawn(piece);
   int victim = EMPTY;
-  if ((whitePieces | blackPieces) & squareBit[(uint8_t)to]) victim = pieceOn(*this, to);
+  if ((whitePieces | blackPieces) & toBit) victim = pieceOn(*this, to);
 
-  saveState(*this, m);
   movePieceKeys(*this, keys, from, to, piece);
   loseCornerRights(*this, from, to);
   kingLeavesHome(*this, from, to, piece);
-  if (victim != EMPTY) takeVictim(*this, keys, m, to, victim);
-  fiftyCounter = victim != EMPTY || isPawn(piece) ? 0 : fiftyCounter + 1;
+  if (victim != EMPTY) takeVictim(*this, keys, to, victim);
+  fiftyCounter = victim != EMPTY || pawn ? 0 : savedFifty + 1;
   if (promotion != 0) promoteKeys(*this, keys, to, piece, promotion);
-  placeDirect(*this, m, victim);
-  enPassantSquare = isPawn(piece) ? doubleStepSquare(piece, from, to) : 0;
+  placeDirect(*this, fromBit, toBit, to, piece, arrivingPiece(piece, promotion), victim);
+  enPassantSquare = pawn ? doubleStepSquare(piece, from, to) : 0;
   finishMove(*this, 1);
+
+  m->savedWhiteShortCastle = savedWhiteShort;
+  m->savedWhiteLongCastle = savedWhiteLong;
+  m->savedBlackShortCastle = savedBlackShort;
+  m->savedBlackLongCastle = savedBlackLong;
+  m->savedHashKey = savedKey;
+  m->savedPawnHashKey = savedPawnKey;
+  m->savedEnPassantSquare = savedEnPassant;
+  m->savedFiftyCounter = savedFifty;
+  if (victim != EMPTY) m->captured = (int8_t)victim;
   QUORVATH_ASSERT_BOARD(this);
 }
 
 void BitBoard::UnmakeMove(Move* m) {
-  if (!canReturnDirect(*this, m)) {
+  const int from = m->from, to = m->to, piece = m->piece, promotion = m->promotion, captured = m->captured;
+  const Bitboard fromBit = squareBit[(uint8_t)from], toBit = squareBit[(uint8_t)to];
+  const int arriving = arrivingPiece(piece, promotion);
+  // Direct only when the board shows the move as a direct make leaves it.
+  if (!isPlainRecord(m->enPassantVictim, from, to, piece, promotion) || (captured != EMPTY && !isPiece(captured)) ||
+      !(this->*kKinds[arriving] & toBit) || ((whitePieces | blackPieces) & fromBit)) {
     unmakeBySquares(*this, m);
     QUORVATH_ASSERT_BOARD(this);
     return;
   }
-  const int from = m->from, to = m->to, piece = m->piece;
+  whiteShortCastle = m->savedWhiteShortCastle;
+  whiteLongCastle = m->savedWhiteLongCastle;
+  blackShortCastle = m->savedBlackShortCastle;
+  blackLongCastle = m->savedBlackLongCastle;
+  hashKey = m->savedHashKey;
+  pawnHashKey = m->savedPawnHashKey;
+  enPassantSquare = m->savedEnPassantSquare;
+  fiftyCounter = m->savedFiftyCounter;
 
-  restoreState(*this, m);
   if (isPawn(piece) && fileOf[from] != fileOf[to]) {
     int* files = pawnsOnFile(*this, piece);
     ++files[fileOf[from]];
     --files[fileOf[to]];
   }
   kingReturnsHome(*this, from, to, piece);
-  returnDirect(*this, m);
-  returnVictim(*this, to, m->captured);
-  if (m->promotion != 0) unpromote(*this, to, piece, m->promotion);
+  returnDirect(*this, fromBit, toBit, from, to, piece, arriving, captured);
+  returnVictim(*this, to, captured);
+  if (promotion != 0) unpromote(*this, to, piece, promotion);
   finishMove(*this, -1);
   QUORVATH_ASSERT_BOARD(this);
 }

@@ -131,7 +131,7 @@ int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool 
     Move* move = selectMove(list);
     board->MakeMove(move);
     pushRepeat(board->hashKey);
-    if (kingAttacked(board, mover)) {
+    if (leftKingAttacked(board, mover, move, inCheck)) {
       board->UnmakeMove(move);
       popRepeat();
       delete move;

@@ -17,11 +17,12 @@ int16_t Search::quiesence(int16_t alpha, int16_t beta) {
     delete list;
     return stand;
   }
+  const uint8_t mover = board->sideToMove;
+  const bool inCheck = kingAttacked(board, mover);
   while (!list->Empty()) {
     Move* move = selectMove(list);
-    const uint8_t mover = board->sideToMove;
     board->MakeMove(move);
-    if (kingAttacked(board, mover)) {
+    if (leftKingAttacked(board, mover, move, inCheck)) {
       board->UnmakeMove(move);
       delete move;
       continue;
