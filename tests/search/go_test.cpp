@@ -154,7 +154,10 @@ TEST_F(SearchGo, DepthLimitAboveThirtyOneStopsAtThirtyOne) {
   EXPECT_EQ(theSearch->depth, 31);
   EXPECT_TRUE(theSearch->searchFinished);
   EXPECT_EQ(lines(out).size(), 31u);
-  EXPECT_EQ(lines(out).back(), "31 0 0 " + std::to_string(theSearch->nodes) + " ");
+  // Every field but the centiseconds, which grow on a busy machine.
+  const std::string last = lines(out).back();
+  EXPECT_EQ(last.substr(0, 5), "31 0 ");
+  EXPECT_EQ(last.substr(last.find(' ', 5)), " " + std::to_string(theSearch->nodes) + " ");
   EXPECT_EQ(best.from, 0);
 }
 
