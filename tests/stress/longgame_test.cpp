@@ -107,7 +107,7 @@ Lines legalAsListed(Session& s) {
   return moves;
 }
 
-// The full "bd" printout, as the library prints the same position.
+// Everything "bd" prints, to compare with the library's printout.
 Lines boardAsShown(Session& s) {
   s.send("bd");
   return s.sync();
