@@ -20,16 +20,19 @@ test: build
 asan:
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUORVATH_ASAN=ON
 	cmake --build build-asan -j $(JOBS)
-	tools/sanitizer_tests.sh asan build-asan
+	tools/sanitizer_tests.sh asan build-asan -E '$(GUI_TESTS)'
 
 # The tests that run the engine's two threads: the interface tests, the
 # command line, the stress tests and the scripts.
 TSAN_TESTS = ^(Interface|CommandLine|EngineProcess|Stress|script)
+# Games on a real clock under xboard: a sanitizer build is too slow for the
+# clock, so these run in the Release suite only.
+GUI_TESTS = ^script\.xboard_
 
 tsan:
 	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVATH_TSAN=ON
 	cmake --build build-tsan -j $(JOBS)
-	tools/sanitizer_tests.sh tsan build-tsan -R '$(TSAN_TESTS)'
+	tools/sanitizer_tests.sh tsan build-tsan -R '$(TSAN_TESTS)' -E '$(GUI_TESTS)'
 
 clean:
 	rm -rf $(BUILD) build-asan build-tsan build-fuzz

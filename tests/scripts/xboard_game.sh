@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # One short game against fairymax under the real xboard: the engine must get
 # through it without an illegal move, a time forfeit, a crash or a disconnect.
+# 40 moves a session keep the game short and the result independent of how
+# busy the machine is with the other tests.
 set -euo pipefail
 quorvath=$1
 source_dir=$2
@@ -12,7 +14,7 @@ command -v xvfb-run >/dev/null && command -v xauth >/dev/null || { echo "xvfb no
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-if ! "$source_dir/tools/xboard_match.sh" -e "$quorvath" -o fairymax -g 1 -t 0.5 -p "$work/game.pgn"; then
+if ! "$source_dir/tools/xboard_match.sh" -e "$quorvath" -o fairymax -g 1 -t 0.5 -m 40 -p "$work/game.pgn"; then
   echo "--- game record"
   cat "$work/game.pgn" 2>/dev/null || echo "(no game recorded)"
   echo "--- end of xboard's log"
