@@ -48,17 +48,32 @@ void enPassant(Sink& sink) {
   if (file != 0 && (pawns & bitOf(t - 1))) sink.add(t - 1, behind, A::PAWN, 0, static_cast<int8_t>(t));
 }
 
+// The nearest piece of a line as a single bit: lowest for a line that
+// climbs, highest for one that falls; no bit for an empty line.
+inline Bitboard nearestUp(Bitboard line) { return line & (0 - line); }
+inline Bitboard nearestDown(Bitboard line) { return (Bitboard(1) << (63 ^ __builtin_clzll(line | 1))) & line; }
+
+inline int squareOfBit(Bitboard bit) { return __builtin_ctzll(bit) + 1; }
+
 // One capture at most per line: the first piece met, when it is an enemy.
-template <class Sink>
+// The four nearest pieces are found without branching, and a slider that
+// sees no enemy is done after one test.
+template <int FirstDir, class Sink>
 void sliderCaptures(Sink& sink, Bitboard sliders, Bitboard alone, int8_t aloneCode,
-                    int8_t queenCode, int firstDir, Bitboard enemy, Bitboard occupied) {
+                    int8_t queenCode, Bitboard enemy, Bitboard occupied) {
+  static_assert(ascending(FirstDir) && !ascending(FirstDir + 1) && ascending(FirstDir + 2) &&
+                !ascending(FirstDir + 3), "lines alternate: climbing, falling, climbing, falling");
   forEachSquare(sliders, [&](int from) {
+    const Bitboard first = nearestUp(kRays.ray[FirstDir][from] & occupied) & enemy;
+    const Bitboard second = nearestDown(kRays.ray[FirstDir + 1][from] & occupied) & enemy;
+    const Bitboard third = nearestUp(kRays.ray[FirstDir + 2][from] & occupied) & enemy;
+    const Bitboard fourth = nearestDown(kRays.ray[FirstDir + 3][from] & occupied) & enemy;
+    if (!(first | second | third | fourth)) return;
     int8_t piece = (alone & bitOf(from)) ? aloneCode : queenCode;
-    for (int d = firstDir; d < firstDir + 4; ++d) {
-      if (!(kRays.ray[d][from] & enemy)) continue;
-      int to = firstBlocker(d, from, occupied);
-      if (to && (enemy & bitOf(to))) sink.add(from, to, piece);
-    }
+    if (first) sink.add(from, squareOfBit(first), piece);
+    if (second) sink.add(from, squareOfBit(second), piece);
+    if (third) sink.add(from, squareOfBit(third), piece);
+    if (fourth) sink.add(from, squareOfBit(fourth), piece);
   });
 }
 
@@ -77,8 +92,8 @@ void captures(Sink& sink) {
   pawnCaptures<Colour>(sink, enemy);
   enPassant<Colour>(sink);
   Bitboard rooks = A::rooks(b), bishops = A::bishops(b), queens = A::queens(b);
-  sliderCaptures(sink, rooks | queens, rooks, A::ROOK, A::QUEEN, EAST, enemy, occupied);
-  sliderCaptures(sink, bishops | queens, bishops, A::BISHOP, A::QUEEN, NORTH_EAST, enemy, occupied);
+  sliderCaptures<EAST>(sink, rooks | queens, rooks, A::ROOK, A::QUEEN, enemy, occupied);
+  sliderCaptures<NORTH_EAST>(sink, bishops | queens, bishops, A::BISHOP, A::QUEEN, enemy, occupied);
 }
 }  // namespace
 

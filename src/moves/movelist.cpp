@@ -23,7 +23,11 @@ MoveList::~MoveList() {
   }
 }
 
-void MoveList::Push(Move* move) { PushScored(move, 0); }
+// The caller may still set the score: the pick is unknown from here on.
+void MoveList::Push(Move* move) {
+  PushScored(move, 0);
+  best = nullptr;
+}
 
 thread_local bool pushIgnoresOrderingTables = false;
 
@@ -48,6 +52,8 @@ void MoveList::PushScored(Move* move, int32_t score) {
   node->score = score;
   node->move = move;
   node->next = head;
+  // A node pushed later stands nearer the head, so it wins ties.
+  if (count <= 0 || (best && score >= best->score)) best = node;
   head = node;
   ++count;
 }
@@ -61,6 +67,8 @@ Move* MoveList::Pop() {
   MoveNode* node = head;
   Move* move = node->move;
   head = node->next;
+  // Any other node was scored below the pick, which therefore stays.
+  if (best == node) best = nullptr;
   delete node;
   --count;
   return move;

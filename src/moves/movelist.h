@@ -27,8 +27,13 @@ class MoveList {
  public:
   MoveNode* head;
   int16_t count;
+  // The node a best-first pick takes (highest score, nearest the head on
+  // ties), kept up by PushScored while every node came that way, so that the
+  // first pick needs no walk; null when unknown. Whoever changes nodes or
+  // scores by other means must clear it.
+  MoveNode* best;
 
-  MoveList() : head(nullptr), count(0) {}
+  MoveList() : head(nullptr), count(0), best(nullptr) {}
   ~MoveList();
   void Push(Move* move);
   // Pushes and scores the move from the search's ordering tables for ply.

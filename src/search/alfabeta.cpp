@@ -130,6 +130,7 @@ int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool 
     }
     Move* move = selectMove(list);
     board->MakeMove(move);
+    prefetchEntries(board);
     pushRepeat(board->hashKey);
     if (leftKingAttacked(board, mover, move, inCheck)) {
       board->UnmakeMove(move);

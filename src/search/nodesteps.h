@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "bitboard.h"
+#include "hash.h"
 #include "move.h"
 #include "rays.h"
 #include "rules.h"
@@ -48,6 +49,17 @@ inline bool leftKingAttacked(BitBoard* board, uint8_t mover, const Move* move, b
   assert(exposed == kingAttacked(board, mover));
 #endif
   return exposed;
+}
+
+// The child node's first loads are its transposition entry with the
+// staleness byte and, in the evaluation, its pawn entry: ask for them as soon
+// as the move is made, so that they arrive while the legality test runs.
+inline void prefetchEntries(const BitBoard* board) {
+  const Hash* h = theHash;
+  const uint32_t i = board->hashKey & static_cast<uint32_t>(h->mask);
+  __builtin_prefetch(&h->table[i]);
+  __builtin_prefetch(&h->stale[i]);
+  __builtin_prefetch(&h->pawnTable[board->pawnHashKey & static_cast<uint32_t>(h->mask)]);
 }
 
 // The counter may pass 2^31 in a long analysis: wrap it instead of

@@ -22,6 +22,7 @@ int16_t Search::quiesence(int16_t alpha, int16_t beta) {
   while (!list->Empty()) {
     Move* move = selectMove(list);
     board->MakeMove(move);
+    prefetchEntries(board);
     if (leftKingAttacked(board, mover, move, inCheck)) {
       board->UnmakeMove(move);
       delete move;
