@@ -60,7 +60,7 @@ inline void setKingSquare(BitBoard& b, int p, int s) {
   else if (p == BKING) b.blackKingSquare = (int8_t)s;
 }
 
-inline void saveState(const BitBoard& b, Move* m) {
+inline void saveState(const BitBoard& __restrict b, Move* __restrict m) {
   m->savedWhiteShortCastle = b.whiteShortCastle;
   m->savedWhiteLongCastle = b.whiteLongCastle;
   m->savedBlackShortCastle = b.blackShortCastle;
@@ -317,33 +317,21 @@ void BitBoard::MakeMove(Move* m) {
     return;
   }
   const int32_t(*keys)[14] = theHash->keys;
-  const uint8_t savedWhiteShort = whiteShortCastle, savedWhiteLong = whiteLongCastle;
-  const uint8_t savedBlackShort = blackShortCastle, savedBlackLong = blackLongCastle;
-  const uint32_t savedKey = hashKey, savedPawnKey = pawnHashKey;
-  const int8_t savedEnPassant = enPassantSquare;
-  const int savedFifty = fiftyCounter;
   const bool pawn = isPawn(piece);
   int victim = EMPTY;
   if ((whitePieces | blackPieces) & toBit) victim = pieceOn(*this, to);
+  saveState(*this, m);
 
   movePieceKeys(*this, keys, from, to, piece);
   loseCornerRights(*this, from, to);
   kingLeavesHome(*this, from, to, piece);
   if (victim != EMPTY) takeVictim(*this, keys, to, victim);
-  fiftyCounter = victim != EMPTY || pawn ? 0 : savedFifty + 1;
+  fiftyCounter = victim != EMPTY || pawn ? 0 : fiftyCounter + 1;
   if (promotion != 0) promoteKeys(*this, keys, to, piece, promotion);
   placeDirect(*this, fromBit, toBit, to, piece, arrivingPiece(piece, promotion), victim);
   enPassantSquare = pawn ? doubleStepSquare(piece, from, to) : 0;
   finishMove(*this, 1);
 
-  m->savedWhiteShortCastle = savedWhiteShort;
-  m->savedWhiteLongCastle = savedWhiteLong;
-  m->savedBlackShortCastle = savedBlackShort;
-  m->savedBlackLongCastle = savedBlackLong;
-  m->savedHashKey = savedKey;
-  m->savedPawnHashKey = savedPawnKey;
-  m->savedEnPassantSquare = savedEnPassant;
-  m->savedFiftyCounter = savedFifty;
   if (victim != EMPTY) m->captured = (int8_t)victim;
   QUORVATH_ASSERT_BOARD(this);
 }

@@ -13,7 +13,6 @@ const Bitboard kRank2 = kRank1 << 8;
 const Bitboard kRank7 = kRank1 << 48;
 const Bitboard kRank8 = kRank1 << 56;
 const Bitboard kFileA = 0x0101010101010101ULL;
-const Bitboard kFileH = kFileA << 7;
 
 // A rook in the corner, walled in by its own king (which can no longer castle
 // past it) and its own pawn in front.
@@ -39,16 +38,8 @@ constexpr std::array<Trap, 65> makeTraps() {
 }
 constexpr std::array<Trap, 65> kTraps = makeTraps();
 
-// The file itself and the one or two beside it.
-constexpr std::array<Bitboard, 9> makeNearFiles() {
-  std::array<Bitboard, 9> near{};
-  for (int f = 1; f <= 8; ++f) {
-    const Bitboard file = kFileA << (f - 1);
-    near[f] = file | ((file << 1) & ~kFileA) | ((file >> 1) & ~kFileH);
-  }
-  return near;
-}
-constexpr std::array<Bitboard, 9> kNearFiles = makeNearFiles();
+// Every file of the mask (bit f-1 for file f) and the files beside them.
+unsigned besideFiles(unsigned files) { return (files | files << 1 | files >> 1) & 0xFF; }
 
 int sumTable(Bitboard set, const SquareTable<int8_t>& table) {
   int sum = 0;
@@ -127,27 +118,22 @@ int rooksOnSeventh(const BitBoard& b) {
 }
 
 // Half-open and open files: whoever has more heavy pieces there profits, and
-// a king beside such a file is exposed.
+// a king beside such a file is exposed. Each file counts once for every side
+// without a pawn on it; only files holding heavy pieces can have a majority.
 int filesWithoutPawns(const BitBoard& b) {
-  const uint8_t whiteFiles = filesOf(b.whitePawns);
-  const uint8_t blackFiles = filesOf(b.blackPawns);
+  const unsigned noWhite = static_cast<uint8_t>(~filesOf(b.whitePawns));
+  const unsigned noBlack = static_cast<uint8_t>(~filesOf(b.blackPawns));
   const Bitboard whiteHeavy = b.whiteRooks | b.whiteQueens;
   const Bitboard blackHeavy = b.blackRooks | b.blackQueens;
-  int w = 0;
-  for (unsigned open = static_cast<uint8_t>(~(whiteFiles & blackFiles)); open; open &= open - 1) {
-    const int f0 = __builtin_ctz(open);
+  int w = 6 * __builtin_popcount(noBlack & besideFiles(filesOf(b.blackKing))) -
+          6 * __builtin_popcount(noWhite & besideFiles(filesOf(b.whiteKing)));
+  for (unsigned files = filesOf(whiteHeavy | blackHeavy) & (noWhite | noBlack); files; files &= files - 1) {
+    const int f0 = __builtin_ctz(files);
     const Bitboard file = kFileA << f0;
     const int white = BitBoard::popCount(whiteHeavy & file);
     const int black = BitBoard::popCount(blackHeavy & file);
     const int majority = white > black ? 12 : (white < black ? -12 : 0);
-    if (!(whiteFiles & (1u << f0))) {
-      if (b.whiteKing & kNearFiles[f0 + 1]) w -= 6;
-      w += majority;
-    }
-    if (!(blackFiles & (1u << f0))) {
-      if (b.blackKing & kNearFiles[f0 + 1]) w += 6;
-      w += majority;
-    }
+    w += majority * static_cast<int>(((noWhite >> f0) & 1) + ((noBlack >> f0) & 1));
   }
   return w;
 }
