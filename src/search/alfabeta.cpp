@@ -116,6 +116,7 @@ int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool 
   internalDeepening(*this, alpha, beta, searchColor);
 
   MoveList* list = genCaps(board, ply);
+  MovePicker picker(*this, list);
   bool quietPhase = false;
   bool searchedLegal = false;
   int16_t nullBound = callBeta;
@@ -125,10 +126,11 @@ int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool 
       // Quiet moves are generated only once no capture has cut off.
       delete list;
       list = genNonCaps(board, ply);
+      picker.reset(list);
       quietPhase = true;
       continue;
     }
-    Move* move = selectMove(list);
+    Move* move = picker.next();
     board->MakeMove(move);
     prefetchEntries(board);
     pushRepeat(board->hashKey);

@@ -9,6 +9,7 @@
 #include "move.h"
 #include "rays.h"
 #include "rules.h"
+#include "search.h"
 
 // Is the king of the given side attacked on this board?
 inline bool kingAttacked(BitBoard* board, uint8_t side) {
@@ -61,6 +62,78 @@ inline void prefetchEntries(const BitBoard* board) {
   __builtin_prefetch(&h->stale[i]);
   __builtin_prefetch(&h->pawnTable[board->pawnHashKey & static_cast<uint32_t>(h->mask)]);
 }
+
+// Takes moves from a list in exactly the order Search::selectMove does:
+// the first node of the highest score, which then trades places with the
+// head before the head is popped. A node that searches all its moves picks
+// from the same long list again and again; from the second pick on, the
+// scores are copied once into an array, and the walks run over that array
+// instead of along the list.
+class MovePicker {
+ public:
+  MovePicker(Search& search, MoveList* list) : search_(search), list_(list) {}
+
+  void reset(MoveList* list) {
+    list_ = list;
+    picks_ = 0;
+    first_ = size_ = 0;
+  }
+
+  Move* next() {
+    if (size_ == 0 && picks_ > 0 && list_->count > 2 && list_->count <= kCapacity) copyScores();
+    ++picks_;
+    if (size_ == 0) return search_.selectMove(list_);
+    return pickFromArray();
+  }
+
+ private:
+  static constexpr int kCapacity = 256;
+
+  void copyScores() {
+    int n = 0;
+    for (MoveNode* node = list_->head; node; node = node->next) {
+      nodes_[n] = node;
+      scores_[n++] = node->score;
+    }
+    first_ = 0;
+    size_ = n;
+  }
+
+  Move* pickFromArray() {
+    if (first_ >= size_) return nullptr;
+    int best = first_;
+    for (int i = first_ + 1; i < size_; ++i)
+      if (scores_[i] > scores_[best]) best = i;
+    MoveNode* head = nodes_[first_];
+#ifdef QUORVATH_CHECK_BOARD
+    assert(head == list_->head);
+    MoveNode* walked = head;
+    for (MoveNode* n = head->next; n; n = n->next)
+      if (n->score > walked->score) walked = n;
+    assert(walked == nodes_[best]);  // the array walk finds the node a list walk finds
+#endif
+    if (best != first_) {
+      MoveNode* chosen = nodes_[best];
+      const int32_t score = chosen->score;
+      Move* move = chosen->move;
+      chosen->score = head->score;
+      chosen->move = head->move;
+      head->score = score;
+      head->move = move;
+      scores_[best] = scores_[first_];
+    }
+    ++first_;
+    list_->best = nullptr;
+    return list_->Pop();
+  }
+
+  Search& search_;
+  MoveList* list_;
+  int picks_ = 0;
+  int first_ = 0, size_ = 0;
+  int32_t scores_[kCapacity];
+  MoveNode* nodes_[kCapacity];
+};
 
 // The counter may pass 2^31 in a long analysis: wrap it instead of
 // overflowing a signed value.
