@@ -5,6 +5,7 @@
 //   bench            perft and search
 //   bench perft      perft only
 //   bench search     search only
+//   bench search NAME the one search position of that name (for profiling)
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -142,7 +143,7 @@ class QuietStdout {
   int saved_;
 };
 
-void runSearch() {
+void runSearch(const std::string& only) {
   std::printf("search\n");
   BitBoard game;
   game.HashCode();
@@ -150,6 +151,7 @@ void runSearch() {
   double totalSeconds = 0;
   std::string signature;
   for (const SearchCase& c : kSearch) {
+    if (!only.empty() && only != c.name) continue;
     theSearch->newGame(&game);
     if (!setupFromFen(&game, c.fen)) {
       std::printf("  bad fen %s\n", c.name);
@@ -190,7 +192,7 @@ int main(int argc, char** argv) {
   }
   theSearch = new Search();
   if (what == "all" || what == "perft") runPerft();
-  if (what == "all" || what == "search") runSearch();
+  if (what == "all" || what == "search") runSearch(argc > 2 ? argv[2] : "");
   delete theSearch;
   delete theHash;
   return 0;

@@ -8,6 +8,9 @@
 // updates just those bits. Anything else goes square by square through the
 // same primitives as setSquare, which gives the same board on a consistent
 // position and keeps odd records (empty origin, wrong piece) mechanical.
+#include <cstddef>
+#include <cstring>
+
 #include "bitboard.h"
 #include "hash.h"
 #include "move.h"
@@ -60,22 +63,26 @@ inline void setKingSquare(BitBoard& b, int p, int s) {
   else if (p == BKING) b.blackKingSquare = (int8_t)s;
 }
 
+// The four castling rights lie in the same order in the board and the move.
+static_assert(offsetof(BitBoard, blackShortCastle) == offsetof(BitBoard, whiteShortCastle) + 1 &&
+                  offsetof(BitBoard, whiteLongCastle) == offsetof(BitBoard, whiteShortCastle) + 2 &&
+                  offsetof(BitBoard, blackLongCastle) == offsetof(BitBoard, whiteShortCastle) + 3,
+              "board castling rights are contiguous");
+static_assert(offsetof(Move, savedBlackShortCastle) == offsetof(Move, savedWhiteShortCastle) + 1 &&
+                  offsetof(Move, savedWhiteLongCastle) == offsetof(Move, savedWhiteShortCastle) + 2 &&
+                  offsetof(Move, savedBlackLongCastle) == offsetof(Move, savedWhiteShortCastle) + 3,
+              "saved castling rights are contiguous");
+
 inline void saveState(const BitBoard& __restrict b, Move* __restrict m) {
-  m->savedWhiteShortCastle = b.whiteShortCastle;
-  m->savedWhiteLongCastle = b.whiteLongCastle;
-  m->savedBlackShortCastle = b.blackShortCastle;
-  m->savedBlackLongCastle = b.blackLongCastle;
+  std::memcpy(&m->savedWhiteShortCastle, &b.whiteShortCastle, 4);
   m->savedHashKey = b.hashKey;
   m->savedPawnHashKey = b.pawnHashKey;
   m->savedEnPassantSquare = b.enPassantSquare;
   m->savedFiftyCounter = b.fiftyCounter;
 }
 
-inline void restoreState(BitBoard& b, const Move* m) {
-  b.whiteShortCastle = m->savedWhiteShortCastle;
-  b.whiteLongCastle = m->savedWhiteLongCastle;
-  b.blackShortCastle = m->savedBlackShortCastle;
-  b.blackLongCastle = m->savedBlackLongCastle;
+inline void restoreState(BitBoard& __restrict b, const Move* __restrict m) {
+  std::memcpy(&b.whiteShortCastle, &m->savedWhiteShortCastle, 4);
   b.hashKey = m->savedHashKey;
   b.pawnHashKey = m->savedPawnHashKey;
   b.enPassantSquare = m->savedEnPassantSquare;
@@ -347,14 +354,7 @@ void BitBoard::UnmakeMove(Move* m) {
     QUORVATH_ASSERT_BOARD(this);
     return;
   }
-  whiteShortCastle = m->savedWhiteShortCastle;
-  whiteLongCastle = m->savedWhiteLongCastle;
-  blackShortCastle = m->savedBlackShortCastle;
-  blackLongCastle = m->savedBlackLongCastle;
-  hashKey = m->savedHashKey;
-  pawnHashKey = m->savedPawnHashKey;
-  enPassantSquare = m->savedEnPassantSquare;
-  fiftyCounter = m->savedFiftyCounter;
+  restoreState(*this, m);
 
   if (isPawn(piece) && fileOf[from] != fileOf[to]) {
     int* files = pawnsOnFile(*this, piece);

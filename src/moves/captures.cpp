@@ -14,7 +14,7 @@ void pawnCaptures(Sink& sink, Bitboard enemy) {
   // Only pawns with something to take are visited; the walk keeps their order.
   Bitboard takers = Colour == WHITE ? ((enemy & ~kFileA) >> 9) | ((enemy & ~kFileH) >> 7)
                                     : ((enemy & ~kFileH) << 9) | ((enemy & ~kFileA) << 7);
-  forEachSquare(A::pawns(b) & takers, [&](int from) {
+  forEachSquare(A::pawns(b) & takers, [&](int from) QUORVATH_INLINE {
     Bitboard bit = bitOf(from);
     Bitboard right = Colour == WHITE ? (bit << 9) & ~kFileA : (bit >> 9) & ~kFileH;
     Bitboard left = Colour == WHITE ? (bit << 7) & ~kFileH : (bit >> 7) & ~kFileA;
@@ -63,7 +63,7 @@ void sliderCaptures(Sink& sink, Bitboard sliders, Bitboard alone, int8_t aloneCo
                     int8_t queenCode, Bitboard enemy, Bitboard occupied) {
   static_assert(ascending(FirstDir) && !ascending(FirstDir + 1) && ascending(FirstDir + 2) &&
                 !ascending(FirstDir + 3), "lines alternate: climbing, falling, climbing, falling");
-  forEachSquare(sliders, [&](int from) {
+  forEachSquare(sliders, [&](int from) QUORVATH_INLINE {
     const Bitboard first = nearestUp(kRays.ray[FirstDir][from] & occupied) & enemy;
     const Bitboard second = nearestDown(kRays.ray[FirstDir + 1][from] & occupied) & enemy;
     const Bitboard third = nearestUp(kRays.ray[FirstDir + 2][from] & occupied) & enemy;
@@ -83,12 +83,12 @@ void captures(Sink& sink) {
   const BitBoard* b = sink.board;
   Bitboard enemy = Colour == WHITE ? b->blackPieces : b->whitePieces;
   Bitboard occupied = b->whitePieces | b->blackPieces;
-  forEachSquare(A::knights(b), [&](int from) {
-    forEachSquare(b->knightAttacks[from] & enemy, [&](int to) { sink.add(from, to, A::KNIGHT); });
+  forEachSquare(A::knights(b), [&](int from) QUORVATH_INLINE {
+    forEachSquare(b->knightAttacks[from] & enemy, [&](int to) QUORVATH_INLINE { sink.add(from, to, A::KNIGHT); });
   });
   int king = A::kingSquare(b);
   if (onBoard(king))
-    forEachSquare(b->kingAttacks[king] & enemy, [&](int to) { sink.add(king, to, A::KING); });
+    forEachSquare(b->kingAttacks[king] & enemy, [&](int to) QUORVATH_INLINE { sink.add(king, to, A::KING); });
   pawnCaptures<Colour>(sink, enemy);
   enPassant<Colour>(sink);
   Bitboard rooks = A::rooks(b), bishops = A::bishops(b), queens = A::queens(b);

@@ -16,7 +16,8 @@ struct ListSink {
   MoveScorer scorer;
 
   ListSink(MoveList* l, BitBoard* b, int ply) : list(l), board(b), scorer(ply, b) {}
-  void add(int from, int to, int8_t piece, int8_t promotion = 0, int8_t victim = 0) {
+  // Inlined into every generator loop: a call per move costs more than the push.
+  [[gnu::always_inline]] void add(int from, int to, int8_t piece, int8_t promotion = 0, int8_t victim = 0) {
     list->PushScored(new Move(static_cast<int8_t>(from), static_cast<int8_t>(to), promotion, victim, piece),
                      scorer.score(from, to, piece));
   }

@@ -1,6 +1,5 @@
 #include "move.h"
 
-#include "pool.h"
 
 Move::Move() : value(0), promotion(0), to(0), from(0), captured(0), enPassantVictim(0) {}
 
@@ -49,7 +48,3 @@ char* Move::toCoordinates() const {
   text[4] = promotionLetter(promotion);
   return text;
 }
-
-void* Move::operator new(std::size_t size) { return FixedPool<sizeof(Move)>::allocate(size); }
-
-void Move::operator delete(void* p) noexcept { FixedPool<sizeof(Move)>::release(p); }

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pool.h"
+
 class Move {
  public:
   int16_t value;
@@ -14,7 +16,8 @@ class Move {
   int8_t captured;
   int8_t enPassantVictim;
   int8_t piece;
-  uint8_t savedBlackShortCastle, savedBlackLongCastle, savedWhiteShortCastle, savedWhiteLongCastle;
+  // In the board's order, so that the four rights are saved as one word.
+  uint8_t savedWhiteShortCastle, savedBlackShortCastle, savedWhiteLongCastle, savedBlackLongCastle;
   uint32_t savedHashKey;
   uint32_t savedPawnHashKey;
   int8_t savedEnPassantSquare;
@@ -29,8 +32,8 @@ class Move {
 
   // Moves are created and released by the million during a search: a
   // per-thread free list keeps that cheap.
-  static void* operator new(std::size_t size);
-  static void operator delete(void* p) noexcept;
+  static void* operator new(std::size_t size) { return FixedPool<sizeof(Move)>::allocate(size); }
+  static void operator delete(void* p) noexcept { FixedPool<sizeof(Move)>::release(p); }
 };
 
 #endif

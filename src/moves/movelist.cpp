@@ -2,16 +2,7 @@
 
 #include "bitboard.h"
 #include "ordering.h"
-#include "pool.h"
 #include "search.h"
-
-void* MoveNode::operator new(std::size_t size) { return FixedPool<sizeof(MoveNode)>::allocate(size); }
-
-void MoveNode::operator delete(void* p) noexcept { FixedPool<sizeof(MoveNode)>::release(p); }
-
-void* MoveList::operator new(std::size_t size) { return FixedPool<sizeof(MoveList)>::allocate(size); }
-
-void MoveList::operator delete(void* p) noexcept { FixedPool<sizeof(MoveList)>::release(p); }
 
 MoveList::~MoveList() {
   MoveNode* node = head;
@@ -45,17 +36,6 @@ MoveScorer::MoveScorer(int ply, const BitBoard* board) : board_(board), history_
   hashTo_ = s->hashMoveTo;
   iidFrom_ = s->iidMoveFrom;
   iidTo_ = s->iidMoveTo;
-}
-
-void MoveList::PushScored(Move* move, int32_t score) {
-  MoveNode* node = new MoveNode;
-  node->score = score;
-  node->move = move;
-  node->next = head;
-  // A node pushed later stands nearer the head, so it wins ties.
-  if (count <= 0 || (best && score >= best->score)) best = node;
-  head = node;
-  ++count;
 }
 
 void MoveList::Push(Move* move, int ply, BitBoard* board) {

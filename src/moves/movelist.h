@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "move.h"
+#include "pool.h"
 
 class BitBoard;
 
@@ -19,8 +20,8 @@ class MoveNode {
   Move* move;
   MoveNode* next;
 
-  static void* operator new(std::size_t size);
-  static void operator delete(void* p) noexcept;
+  static void* operator new(std::size_t size) { return FixedPool<sizeof(MoveNode)>::allocate(size); }
+  static void operator delete(void* p) noexcept { FixedPool<sizeof(MoveNode)>::release(p); }
 };
 
 class MoveList {
@@ -39,12 +40,22 @@ class MoveList {
   // Pushes and scores the move from the search's ordering tables for ply.
   void Push(Move* move, int ply, BitBoard* board);
   // Pushes the move with a score the caller has worked out.
-  void PushScored(Move* move, int32_t score);
+  // Inline: the generators push every move through it.
+  [[gnu::always_inline]] void PushScored(Move* move, int32_t score) {
+    MoveNode* node = new MoveNode;
+    node->score = score;
+    node->move = move;
+    node->next = head;
+    // A node pushed later stands nearer the head, so it wins ties.
+    if (count <= 0 || (best && score >= best->score)) best = node;
+    head = node;
+    ++count;
+  }
   Move* Pop();
   bool Empty() const { return count <= 0; }
 
-  static void* operator new(std::size_t size);
-  static void operator delete(void* p) noexcept;
+  static void* operator new(std::size_t size) { return FixedPool<sizeof(MoveList)>::allocate(size); }
+  static void operator delete(void* p) noexcept { FixedPool<sizeof(MoveList)>::release(p); }
 };
 
 #endif

@@ -10,7 +10,7 @@ void pawnAdvances(Sink& sink, Bitboard empty) {
   constexpr int step = Colour == WHITE ? 8 : -8;
   // Pawns whose next square is taken have nothing to add; the walk skips them.
   Bitboard movers = A::pawns(sink.board) & (Colour == WHITE ? empty >> 8 : empty << 8);
-  forEachSquare(movers, [&](int from) {
+  forEachSquare(movers, [&](int from) QUORVATH_INLINE {
     Bitboard bit = bitOf(from);
     if (Colour == WHITE ? from > 48 : from < 17) {
       addPromotions<Colour>(sink, from, from + step);
@@ -27,7 +27,7 @@ void pawnAdvances(Sink& sink, Bitboard empty) {
 template <class Sink>
 void sliderMoves(Sink& sink, Bitboard sliders, Bitboard alone, int8_t aloneCode,
                  int8_t queenCode, int firstDir, Bitboard occupied) {
-  forEachSquare(sliders, [&](int from) {
+  forEachSquare(sliders, [&](int from) QUORVATH_INLINE {
     int8_t piece = (alone & bitOf(from)) ? aloneCode : queenCode;
     for (int d = firstDir; d < firstDir + 4; ++d) {
       int to = from + kStep[d];
@@ -66,12 +66,12 @@ void nonCaptures(Sink& sink) {
   const BitBoard* b = sink.board;
   Bitboard occupied = b->whitePieces | b->blackPieces;
   Bitboard empty = ~occupied;
-  forEachSquare(A::knights(b), [&](int from) {
-    forEachSquare(b->knightAttacks[from] & empty, [&](int to) { sink.add(from, to, A::KNIGHT); });
+  forEachSquare(A::knights(b), [&](int from) QUORVATH_INLINE {
+    forEachSquare(b->knightAttacks[from] & empty, [&](int to) QUORVATH_INLINE { sink.add(from, to, A::KNIGHT); });
   });
   int king = A::kingSquare(b);
   if (onBoard(king))
-    forEachSquare(b->kingAttacks[king] & empty, [&](int to) { sink.add(king, to, A::KING); });
+    forEachSquare(b->kingAttacks[king] & empty, [&](int to) QUORVATH_INLINE { sink.add(king, to, A::KING); });
   pawnAdvances<Colour>(sink, empty);
   Bitboard rooks = A::rooks(b), bishops = A::bishops(b), queens = A::queens(b);
   sliderMoves(sink, rooks | queens, rooks, A::ROOK, A::QUEEN, EAST, occupied);

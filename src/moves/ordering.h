@@ -12,7 +12,7 @@ class MoveScorer {
  public:
   MoveScorer(int ply, const BitBoard* board);
 
-  int32_t score(int from, int to, int piece) const {
+  [[gnu::always_inline]] int32_t score(int from, int to, int piece) const {
     int32_t s = 0;
     if (history_) {
       s = history_[from][to];

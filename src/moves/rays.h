@@ -52,14 +52,25 @@ inline int firstBlocker(int d, int square, Bitboard occupied) {
 inline constexpr Bitboard kFileA = 0x0101010101010101ULL;
 inline constexpr Bitboard kFileH = 0x8080808080808080ULL;
 
+// For the visitors of forEachSquare: a generator's loops stay one function.
+#define QUORVATH_INLINE __attribute__((always_inline))
+
+// The set with its four groups of 16 squares in reverse order: the highest
+// group comes lowest, each group keeping its own order.
+inline Bitboard groupsReversed(Bitboard b) {
+  b = __builtin_bswap64(b);
+  return ((b >> 8) & 0x00FF00FF00FF00FFULL) | ((b & 0x00FF00FF00FF00FFULL) << 8);
+}
+
 // Walks a set in the board's scan order: highest group of 16 squares first,
-// upwards within a group. This order fixes the order of generated moves.
+// upwards within a group. This order fixes the order of generated moves. With
+// the groups reversed the scan order is plain ascending order, which needs
+// no test per square for the group.
 template <typename Visit>
-inline void forEachSquare(Bitboard b, Visit visit) {
-  while (b) {
-    int s = BitBoard::lsb(b);
-    b ^= bitOf(s);
-    visit(s);
+[[gnu::always_inline]] inline void forEachSquare(Bitboard b, Visit visit) {
+  for (Bitboard r = groupsReversed(b); r; r &= r - 1) {
+    const int i = __builtin_ctzll(r);
+    visit(((i & 48) ^ 48) + (i & 15) + 1);
   }
 }
 

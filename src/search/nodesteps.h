@@ -101,9 +101,17 @@ class MovePicker {
 
   Move* pickFromArray() {
     if (first_ >= size_) return nullptr;
+    // The running maximum stays in a register: the first slot holding the
+    // highest score, as the list walk finds it.
+    const int32_t* scores = scores_;
+    const int end = size_;
     int best = first_;
-    for (int i = first_ + 1; i < size_; ++i)
-      if (scores_[i] > scores_[best]) best = i;
+    int32_t top = scores[best];
+    for (int i = best + 1; i < end; ++i)
+      if (scores[i] > top) {
+        top = scores[i];
+        best = i;
+      }
     MoveNode* head = nodes_[first_];
 #ifdef QUORVATH_CHECK_BOARD
     assert(head == list_->head);
