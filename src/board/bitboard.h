@@ -65,6 +65,9 @@ class BitBoard {
   Bitboard whitePieces, blackPieces;
   uint8_t sideToMove;
   int8_t whiteKingSquare, blackKingSquare;
+  // The piece code on every square, kept beside the bitboards so that a
+  // square's piece is one load. Indexed by any byte: 0 and 65..255 stay empty.
+  int8_t mailbox[256];
 
   BitBoard();
 

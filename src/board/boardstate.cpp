@@ -1,5 +1,7 @@
 // Setting up positions square by square, recomputing summaries and keys from
 // scratch, and finding pieces for move input.
+#include <cstring>
+
 #include "bitboard.h"
 #include "hash.h"
 #include "squareops.h"
@@ -19,6 +21,14 @@ void BitBoard::initBoard() {
   blackPawns = 0x00FF000000000000ULL;
   whitePieces = 0xFFFFULL;
   blackPieces = 0xFFFF000000000000ULL;
+  static const int8_t kBackRank[8] = {WROOK, WKNIGHT, WBISHOP, WQUEEN, WKING, WBISHOP, WKNIGHT, WROOK};
+  std::memset(mailbox, EMPTY, sizeof mailbox);
+  for (int f = 0; f < 8; ++f) {
+    mailbox[A1 + f] = kBackRank[f];
+    mailbox[A2 + f] = WPAWN;
+    mailbox[A7 + f] = BPAWN;
+    mailbox[A8 + f] = static_cast<int8_t>(kBackRank[f] + 7);
+  }
   whiteKingSquare = E1;
   blackKingSquare = E8;
   sideToMove = WHITE;
@@ -37,6 +47,7 @@ void BitBoard::ClearBoard() {
   whitePieces = blackPieces = 0;
   whiteKing = blackKing = whiteQueens = blackQueens = whiteRooks = blackRooks = 0;
   whiteBishops = blackBishops = whitePawns = blackPawns = whiteKnights = blackKnights = 0;
+  std::memset(mailbox, EMPTY, sizeof mailbox);
   material = 0;
   numPieces = 0;
 }

@@ -3,9 +3,8 @@
 // earlier ones left it, and UnmakeMove must mirror MakeMove exactly.
 //
 // Nearly every move the search plays is plain: the named piece stands on its
-// origin, and the move is no en-passant capture and no promotion into the
-// other colour. Such a move touches only its two squares, and the fast path
-// updates just those bits. Anything else goes square by square through the
+// origin, and the move is no en-passant capture and no promotion. Such a move
+// touches only its two squares, and the fast path updates just those bits. Anything else goes square by square through the
 // same primitives as setSquare, which gives the same board on a consistent
 // position and keeps odd records (empty origin, wrong piece) mechanical.
 #include <cstddef>
@@ -48,15 +47,6 @@ constexpr Bitboard kCorners = 0x8100000000000081ULL;  // a1, h1, a8, h8
 // Codes 1..6 and 8..13.
 inline bool isPiece(int p) { return static_cast<unsigned>(p) < 14 && ((0x3F7Eu >> p) & 1); }
 inline bool isWhite(int p) { return p < BKING; }
-
-// The piece that stands on `to` once the move is made.
-inline int arrivingPiece(int piece, int promotion) { return promotion != 0 ? promotion : piece; }
-
-// Valid codes, two squares, no en passant, and a promotion keeps the colour.
-inline bool isPlainRecord(int enPassantVictim, int from, int to, int piece, int promotion) {
-  if (enPassantVictim != 0 || from == to || !isPiece(piece)) return false;
-  return promotion == 0 || (isPiece(promotion) && isWhite(promotion) == isWhite(piece));
-}
 
 inline void setKingSquare(BitBoard& b, int p, int s) {
   if (p == WKING) b.whiteKingSquare = (int8_t)s;
@@ -199,8 +189,10 @@ inline void finishMove(BitBoard& b, int delta) {
 
 // The captured piece leaves `to`, the moving piece goes from `from` to `to`:
 // what setSquare(to, piece) and setSquare(from, empty) do on a consistent board.
-inline void placeDirect(BitBoard& b, Bitboard fromBit, Bitboard toBit, int to, int piece, int arriving,
+inline void placeDirect(BitBoard& b, Bitboard fromBit, Bitboard toBit, int from, int to, int piece,
                         int victim) {
+  b.mailbox[from] = EMPTY;
+  b.mailbox[to] = (int8_t)piece;
   if (victim != EMPTY) {
     b.*kKinds[victim] &= ~toBit;
     --b.totalPieces;
@@ -212,19 +204,21 @@ inline void placeDirect(BitBoard& b, Bitboard fromBit, Bitboard toBit, int to, i
       --b.blackPieceCount;
     }
   }
-  b.*kKinds[piece] &= ~fromBit;
-  b.*kKinds[arriving] |= toBit;
+  Bitboard& kind = b.*kKinds[piece];
+  kind = (kind & ~fromBit) | toBit;
   Bitboard& side = isWhite(piece) ? b.whitePieces : b.blackPieces;
   side = (side & ~fromBit) | toBit;
-  setKingSquare(b, arriving, to);
+  setKingSquare(b, piece, to);
 }
 
-// The reverse of placeDirect, for a board on which the arriving piece stands
-// on `to` and `from` is empty.
+// The reverse of placeDirect, for a board on which the piece stands on `to`
+// and `from` is empty.
 inline void returnDirect(BitBoard& b, Bitboard fromBit, Bitboard toBit, int from, int to, int piece,
-                         int arriving, int captured) {
-  b.*kKinds[arriving] &= ~toBit;
-  b.*kKinds[piece] |= fromBit;
+                         int captured) {
+  b.mailbox[from] = (int8_t)piece;
+  b.mailbox[to] = (int8_t)captured;
+  Bitboard& kind = b.*kKinds[piece];
+  kind = (kind & ~toBit) | fromBit;
   Bitboard& side = isWhite(piece) ? b.whitePieces : b.blackPieces;
   side = (side & ~toBit) | fromBit;
   setKingSquare(b, piece, from);
@@ -316,17 +310,20 @@ inline void returnDirect(BitBoard& b, Bitboard fromBit, Bitboard toBit, int from
 void BitBoard::MakeMove(Move* m) {
   // Everything is read into locals first: the record's byte fields could
   // otherwise alias the board's and force reloads after every store.
-  const int from = m->from, to = m->to, piece = m->piece, promotion = m->promotion;
-  const Bitboard fromBit = squareBit[(uint8_t)from], toBit = squareBit[(uint8_t)to];
-  if (!isPlainRecord(m->enPassantVictim, from, to, piece, promotion) || !(this->*kKinds[piece] & fromBit)) {
+  const int from = m->from, to = m->to, piece = m->piece;
+  // The plain case: the named piece stands on its origin (so the code is
+  // valid), no en passant, no promotion. Promotions are rare enough to take
+  // the general path, which gives the same board.
+  if (m->enPassantVictim != 0 || m->promotion != 0 || from == to || piece == EMPTY ||
+      mailbox[(uint8_t)from] != piece) {
     makeBySquares(*this, m);
     QUORVATH_ASSERT_BOARD(this);
     return;
   }
+  const Bitboard fromBit = squareBit[(uint8_t)from], toBit = squareBit[(uint8_t)to];
   const int32_t(*keys)[14] = theHash->keys;
   const bool pawn = isPawn(piece);
-  int victim = EMPTY;
-  if ((whitePieces | blackPieces) & toBit) victim = pieceOn(*this, to);
+  const int victim = mailbox[(uint8_t)to];
   saveState(*this, m);
 
   movePieceKeys(*this, keys, from, to, piece);
@@ -334,8 +331,7 @@ void BitBoard::MakeMove(Move* m) {
   kingLeavesHome(*this, from, to, piece);
   if (victim != EMPTY) takeVictim(*this, keys, to, victim);
   fiftyCounter = victim != EMPTY || pawn ? 0 : fiftyCounter + 1;
-  if (promotion != 0) promoteKeys(*this, keys, to, piece, promotion);
-  placeDirect(*this, fromBit, toBit, to, piece, arrivingPiece(piece, promotion), victim);
+  placeDirect(*this, fromBit, toBit, from, to, piece, victim);
   enPassantSquare = pawn ? doubleStepSquare(piece, from, to) : 0;
   finishMove(*this, 1);
 
@@ -344,16 +340,16 @@ void BitBoard::MakeMove(Move* m) {
 }
 
 void BitBoard::UnmakeMove(Move* m) {
-  const int from = m->from, to = m->to, piece = m->piece, promotion = m->promotion, captured = m->captured;
-  const Bitboard fromBit = squareBit[(uint8_t)from], toBit = squareBit[(uint8_t)to];
-  const int arriving = arrivingPiece(piece, promotion);
+  const int from = m->from, to = m->to, piece = m->piece, captured = m->captured;
   // Direct only when the board shows the move as a direct make leaves it.
-  if (!isPlainRecord(m->enPassantVictim, from, to, piece, promotion) || (captured != EMPTY && !isPiece(captured)) ||
-      !(this->*kKinds[arriving] & toBit) || ((whitePieces | blackPieces) & fromBit)) {
+  if (m->enPassantVictim != 0 || m->promotion != 0 || from == to || piece == EMPTY ||
+      mailbox[(uint8_t)to] != piece || mailbox[(uint8_t)from] != EMPTY ||
+      (captured != EMPTY && !isPiece(captured))) {
     unmakeBySquares(*this, m);
     QUORVATH_ASSERT_BOARD(this);
     return;
   }
+  const Bitboard fromBit = squareBit[(uint8_t)from], toBit = squareBit[(uint8_t)to];
   restoreState(*this, m);
 
   if (isPawn(piece) && fileOf[from] != fileOf[to]) {
@@ -362,9 +358,8 @@ void BitBoard::UnmakeMove(Move* m) {
     --files[fileOf[to]];
   }
   kingReturnsHome(*this, from, to, piece);
-  returnDirect(*this, fromBit, toBit, from, to, piece, arriving, captured);
+  returnDirect(*this, fromBit, toBit, from, to, piece, captured);
   returnVictim(*this, to, captured);
-  if (promotion != 0) unpromote(*this, to, piece, promotion);
   finishMove(*this, -1);
   QUORVATH_ASSERT_BOARD(this);
 }

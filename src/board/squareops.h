@@ -33,8 +33,12 @@ inline Bitboard* pieceBoard(BitBoard& b, int p) {
   }
 }
 
+// The piece on a square of a consistent board.
+inline int8_t pieceOn(const BitBoard& b, int s) { return b.mailbox[static_cast<uint8_t>(s)]; }
+
+// The same read from the bitboards alone, for the consistency check.
 // Knight, king, pawn, rook, bishop, queen: the most frequent kinds first.
-inline int8_t pieceOn(const BitBoard& b, int s) {
+inline int8_t pieceFromBitboards(const BitBoard& b, int s) {
   const Bitboard bit = squareBit[s];
   if (b.whitePieces & bit) {
     if (b.whiteKnights & bit) return WKNIGHT;
@@ -56,6 +60,7 @@ inline int8_t pieceOn(const BitBoard& b, int s) {
 
 inline void emptySquare(BitBoard& b, int s) {
   const Bitboard keep = b.clearMask[s];
+  b.mailbox[s] = EMPTY;
   if (b.whitePieces & squareBit[s]) {
     b.whitePieces &= keep;
     b.whiteKing &= keep;
@@ -91,6 +96,7 @@ inline void putPiece(BitBoard& b, int s, int p) {
   emptySquare(b, s);
   ++b.totalPieces;
   *pieces |= squareBit[s];
+  b.mailbox[s] = static_cast<int8_t>(p);
   if (p < BKING) {
     ++b.whitePieceCount;
     b.whitePieces |= squareBit[s];

@@ -22,36 +22,13 @@ class MoveScorer {
       if (hashFrom_ == from && hashTo_ == to) s += 100000;
       if (iidFrom_ == from && iidTo_ == to) s += 1300;
     }
-    const Bitboard bit = squareBit[static_cast<uint8_t>(to)];
-    if ((board_->whitePieces | board_->blackPieces) & bit)
-      s += 10 * absolute(victimValue(bit)) - absolute(board_->pieceValue[piece]);
+    const int victim = board_->mailbox[static_cast<uint8_t>(to)];
+    if (victim != EMPTY) s += 10 * absolute(board_->pieceValue[victim]) - absolute(board_->pieceValue[piece]);
     return s;
   }
 
  private:
   static int absolute(int v) { return v < 0 ? -v : v; }
-
-  // Value of whatever stands on the square, looked up in the same order as
-  // the board's own square query so that an inconsistent board scores alike.
-  int victimValue(Bitboard bit) const {
-    const BitBoard* b = board_;
-    if (b->whitePieces & bit) {
-      if (b->whiteKnights & bit) return b->pieceValue[WKNIGHT];
-      if (b->whiteKing & bit) return b->pieceValue[WKING];
-      if (b->whitePawns & bit) return b->pieceValue[WPAWN];
-      if (b->whiteRooks & bit) return b->pieceValue[WROOK];
-      if (b->whiteBishops & bit) return b->pieceValue[WBISHOP];
-      if (b->whiteQueens & bit) return b->pieceValue[WQUEEN];
-      return 0;
-    }
-    if (b->blackKnights & bit) return b->pieceValue[BKNIGHT];
-    if (b->blackKing & bit) return b->pieceValue[BKING];
-    if (b->blackPawns & bit) return b->pieceValue[BPAWN];
-    if (b->blackRooks & bit) return b->pieceValue[BROOK];
-    if (b->blackBishops & bit) return b->pieceValue[BBISHOP];
-    if (b->blackQueens & bit) return b->pieceValue[BQUEEN];
-    return 0;
-  }
 
   const BitBoard* board_;
   // Null when the tables are left out: before a Search exists, and on a
