@@ -68,6 +68,8 @@ class BitBoard {
   // The piece code on every square, kept beside the bitboards so that a
   // square's piece is one load. Indexed by any byte: 0 and 65..255 stay empty.
   int8_t mailbox[256];
+  // Square-table sum of queens, rooks, bishops and knights, white minus black.
+  int placementSum;
 
   BitBoard();
 

@@ -3,6 +3,7 @@
 
 #include "bitboard.h"
 #include "hash.h"
+#include "placement.h"
 #include "squareops.h"
 
 namespace {
@@ -39,6 +40,8 @@ bool BitBoard::isConsistent() const {
   for (int s = 0; s < 256; ++s)
     if (mailbox[s] != (s >= 1 && s <= 64 ? squareops::pieceFromBitboards(*this, s) : int8_t{EMPTY})) return false;
 
+  if (placementSum != placementFromBitboards(*this)) return false;
+
   int sum = 0, pieces = 0;
   uint32_t key = 0, pawnKey = 0;
   for (int s = 1; s <= 64; ++s) {
@@ -63,7 +66,7 @@ bool BitBoard::samePosition(const BitBoard& o) const {
          whiteBishops == o.whiteBishops && blackBishops == o.blackBishops && whitePawns == o.whitePawns &&
          blackPawns == o.blackPawns && whiteKnights == o.whiteKnights && blackKnights == o.blackKnights &&
          whitePieces == o.whitePieces && blackPieces == o.blackPieces &&
-         std::memcmp(mailbox, o.mailbox, sizeof mailbox) == 0 &&
+         std::memcmp(mailbox, o.mailbox, sizeof mailbox) == 0 && placementSum == o.placementSum &&
          sameInts(whitePawnsOnFile, o.whitePawnsOnFile, 9) && sameInts(blackPawnsOnFile, o.blackPawnsOnFile, 9) &&
          plyCount == o.plyCount && whitePieceCount == o.whitePieceCount &&
          blackPieceCount == o.blackPieceCount && totalPieces == o.totalPieces && hashKey == o.hashKey &&

@@ -4,6 +4,7 @@
 
 #include "bitboard.h"
 #include "hash.h"
+#include "placement.h"
 #include "squareops.h"
 
 void BitBoard::initBoard() {
@@ -29,6 +30,7 @@ void BitBoard::initBoard() {
     mailbox[A7 + f] = BPAWN;
     mailbox[A8 + f] = static_cast<int8_t>(kBackRank[f] + 7);
   }
+  placementSum = placementFromBitboards(*this);
   whiteKingSquare = E1;
   blackKingSquare = E8;
   sideToMove = WHITE;
@@ -48,6 +50,7 @@ void BitBoard::ClearBoard() {
   whiteKing = blackKing = whiteQueens = blackQueens = whiteRooks = blackRooks = 0;
   whiteBishops = blackBishops = whitePawns = blackPawns = whiteKnights = blackKnights = 0;
   std::memset(mailbox, EMPTY, sizeof mailbox);
+  placementSum = 0;
   material = 0;
   numPieces = 0;
 }
@@ -90,6 +93,7 @@ int BitBoard::countMaterial() {
   blackPieceCount = popCount(blackPieces);
   numPieces = popCount(whiteQueens | whiteRooks | whiteBishops | whiteKnights | blackQueens | blackRooks |
                        blackBishops | blackKnights);
+  placementSum = placementFromBitboards(*this);
   whiteKingSquare = (int8_t)lsb(whiteKing);
   blackKingSquare = (int8_t)lsb(blackKing);
   for (int f = 1; f <= 8; ++f) {

@@ -193,6 +193,7 @@ inline void placeDirect(BitBoard& b, Bitboard fromBit, Bitboard toBit, int from,
                         int victim) {
   b.mailbox[from] = EMPTY;
   b.mailbox[to] = (int8_t)piece;
+  b.placementSum += kPlacement.value[piece][to] - kPlacement.value[piece][from] - kPlacement.value[victim][to];
   if (victim != EMPTY) {
     b.*kKinds[victim] &= ~toBit;
     --b.totalPieces;
@@ -217,6 +218,7 @@ inline void returnDirect(BitBoard& b, Bitboard fromBit, Bitboard toBit, int from
                          int captured) {
   b.mailbox[from] = (int8_t)piece;
   b.mailbox[to] = (int8_t)captured;
+  b.placementSum -= kPlacement.value[piece][to] - kPlacement.value[piece][from] - kPlacement.value[captured][to];
   Bitboard& kind = b.*kKinds[piece];
   kind = (kind & ~toBit) | fromBit;
   Bitboard& side = isWhite(piece) ? b.whitePieces : b.blackPieces;

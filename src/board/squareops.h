@@ -4,6 +4,7 @@
 #define QUORVATH_SQUAREOPS_H
 
 #include "bitboard.h"
+#include "placement.h"
 
 namespace squareops {
 
@@ -60,6 +61,7 @@ inline int8_t pieceFromBitboards(const BitBoard& b, int s) {
 
 inline void emptySquare(BitBoard& b, int s) {
   const Bitboard keep = b.clearMask[s];
+  b.placementSum -= placementOf(b.mailbox[s], s);
   b.mailbox[s] = EMPTY;
   if (b.whitePieces & squareBit[s]) {
     b.whitePieces &= keep;
@@ -97,6 +99,7 @@ inline void putPiece(BitBoard& b, int s, int p) {
   ++b.totalPieces;
   *pieces |= squareBit[s];
   b.mailbox[s] = static_cast<int8_t>(p);
+  b.placementSum += placementOf(p, s);
   if (p < BKING) {
     ++b.whitePieceCount;
     b.whitePieces |= squareBit[s];

@@ -41,34 +41,32 @@ constexpr std::array<Trap, 65> kTraps = makeTraps();
 // Every file of the mask (bit f-1 for file f) and the files beside them.
 unsigned besideFiles(unsigned files) { return (files | files << 1 | files >> 1) & 0xFF; }
 
-int sumTable(Bitboard set, const SquareTable<int8_t>& table) {
-  int sum = 0;
-  for (; set; set &= set - 1) sum += table[lowSquare(set)];
-  return sum;
+// Only the squares with a trap pattern can hold a trapped rook.
+constexpr Bitboard makeTrapSquares() {
+  Bitboard squares = 0;
+  for (int s = 1; s <= 64; ++s)
+    if (kTraps[s].king) squares |= bit(s);
+  return squares;
 }
+constexpr Bitboard kTrapSquares = makeTrapSquares();
 
-int rookSum(Bitboard rooks, Bitboard king, Bitboard pawns) {
+int trappedRooks(Bitboard rooks, Bitboard king, Bitboard pawns) {
   int sum = 0;
-  for (; rooks; rooks &= rooks - 1) {
+  for (rooks &= kTrapSquares; rooks; rooks &= rooks - 1) {
     const int s = lowSquare(rooks);
-    sum += rookTable[s];
     if ((king & kTraps[s].king) && (pawns & kTraps[s].pawns)) sum -= kTrappedRook;
   }
   return sum;
 }
 
-int whitePlacement(const BitBoard& b, bool endgame) {
-  const auto& kingTable = endgame ? kingEndgameTable : whiteKingTable;
-  return kingTable[b.whiteKingSquare] + rookSum(b.whiteRooks, b.whiteKing, b.whitePawns) +
-         sumTable(b.whiteQueens, queenTable) + sumTable(b.whiteBishops, bishopTable) +
-         sumTable(b.whiteKnights, knightTable);
-}
-
-int blackPlacement(const BitBoard& b, bool endgame) {
-  const auto& kingTable = endgame ? kingEndgameTable : blackKingTable;
-  return kingTable[b.blackKingSquare] + rookSum(b.blackRooks, b.blackKing, b.blackPawns) +
-         sumTable(b.blackQueens, queenTable) + sumTable(b.blackBishops, bishopTable) +
-         sumTable(b.blackKnights, knightTable);
+// Kings by their tables and trapped rooks; the other pieces' squares come
+// from the board's running placement sum.
+int placement(const BitBoard& b, bool endgame) {
+  const auto& whiteKings = endgame ? kingEndgameTable : whiteKingTable;
+  const auto& blackKings = endgame ? kingEndgameTable : blackKingTable;
+  const int white = whiteKings[b.whiteKingSquare] + trappedRooks(b.whiteRooks, b.whiteKing, b.whitePawns);
+  const int black = blackKings[b.blackKingSquare] + trappedRooks(b.blackRooks, b.blackKing, b.blackPawns);
+  return white - black + b.placementSum;
 }
 
 // Keeping a castling right is worth a little; a castled king wants its pawns.
@@ -140,7 +138,7 @@ int filesWithoutPawns(const BitBoard& b) {
 }  // namespace
 
 int pieceTerms(const BitBoard& b, bool endgame) {
-  return whitePlacement(b, endgame) - blackPlacement(b, endgame) + castlingAndShields(b);
+  return placement(b, endgame) + castlingAndShields(b);
 }
 
 int middlegameTerms(const BitBoard& b) {

@@ -1,0 +1,48 @@
+// The square-table values of queens, rooks, bishops and knights, kept as one
+// running sum (white minus black) by every change of a square, so that the
+// evaluation does not walk those pieces each time. Kings and pawns have
+// their own terms and count 0 here.
+#ifndef QUORVATH_PLACEMENT_H
+#define QUORVATH_PLACEMENT_H
+
+#include <cstdint>
+
+#include "bitboard.h"
+#include "evaltables.h"
+
+struct PlacementTable {
+  int16_t value[14][65];
+
+  constexpr PlacementTable() : value() {
+    for (int s = 0; s <= 64; ++s) {
+      value[WQUEEN][s] = queenTable[s];
+      value[WROOK][s] = rookTable[s];
+      value[WKNIGHT][s] = knightTable[s];
+      value[WBISHOP][s] = bishopTable[s];
+      value[BQUEEN][s] = static_cast<int16_t>(-queenTable[s]);
+      value[BROOK][s] = static_cast<int16_t>(-rookTable[s]);
+      value[BKNIGHT][s] = static_cast<int16_t>(-knightTable[s]);
+      value[BBISHOP][s] = static_cast<int16_t>(-bishopTable[s]);
+    }
+  }
+};
+
+inline constexpr PlacementTable kPlacement{};
+
+// A piece code and a square 0..64; other codes count 0.
+inline int placementOf(int piece, int square) {
+  return static_cast<unsigned>(piece) < 14 ? kPlacement.value[piece][square] : 0;
+}
+
+// The sum recomputed from the bitboards.
+inline int placementFromBitboards(const BitBoard& b) {
+  const Bitboard kinds[8] = {b.whiteQueens, b.whiteRooks, b.whiteKnights, b.whiteBishops,
+                             b.blackQueens, b.blackRooks, b.blackKnights, b.blackBishops};
+  const int codes[8] = {WQUEEN, WROOK, WKNIGHT, WBISHOP, BQUEEN, BROOK, BKNIGHT, BBISHOP};
+  int sum = 0;
+  for (int k = 0; k < 8; ++k)
+    for (Bitboard set = kinds[k]; set; set &= set - 1) sum += kPlacement.value[codes[k]][__builtin_ctzll(set) + 1];
+  return sum;
+}
+
+#endif
