@@ -80,7 +80,7 @@ inline void restoreState(BitBoard& __restrict b, const Move* __restrict m) {
 }
 
 // The mover's key change, and a pawn's file counters when it captures.
-inline void movePieceKeys(BitBoard& b, const int32_t (*keys)[14], int from, int to, int piece) {
+inline void movePieceKeys(BitBoard& b, const int32_t (*keys)[16], int from, int to, int piece) {
   const uint32_t change = (uint32_t)(keys[from][piece] ^ keys[to][piece]);
   b.hashKey ^= change;
   if (isPawn(piece)) {
@@ -143,7 +143,7 @@ inline void kingReturnsHome(BitBoard& b, int from, int to, int piece) {
 }
 
 // The keys, material and counters of a piece captured on `to`.
-inline void takeVictim(BitBoard& b, const int32_t (*keys)[14], int to, int victim) {
+inline void takeVictim(BitBoard& b, const int32_t (*keys)[16], int to, int victim) {
   b.hashKey ^= (uint32_t)keys[to][victim];
   b.material = addMaterial(b.material, -b.pieceValue[victim]);
   if (isPawn(victim)) {
@@ -160,7 +160,7 @@ inline void returnVictim(BitBoard& b, int to, int captured) {
   else if (captured != EMPTY) ++b.numPieces;
 }
 
-[[gnu::noinline]] void promoteKeys(BitBoard& b, const int32_t (*keys)[14], int to, int piece, int promotion) {
+[[gnu::noinline]] void promoteKeys(BitBoard& b, const int32_t (*keys)[16], int to, int piece, int promotion) {
   b.hashKey ^= (uint32_t)keys[to][piece];
   b.pawnHashKey ^= (uint32_t)keys[to][piece];
   b.hashKey ^= (uint32_t)keys[to][promotion];
@@ -193,7 +193,7 @@ inline void placeDirect(BitBoard& b, Bitboard fromBit, Bitboard toBit, int from,
                         int victim) {
   b.mailbox[from] = EMPTY;
   b.mailbox[to] = (int8_t)piece;
-  b.placementSum += kPlacement.value[piece][to] - kPlacement.value[piece][from] - kPlacement.value[victim][to];
+  b.placementSum += kPlacement.value[to][piece] - kPlacement.value[from][piece] - kPlacement.value[to][victim];
   if (victim != EMPTY) {
     b.*kKinds[victim] &= ~toBit;
     --b.totalPieces;
@@ -218,7 +218,7 @@ inline void returnDirect(BitBoard& b, Bitboard fromBit, Bitboard toBit, int from
                          int captured) {
   b.mailbox[from] = (int8_t)piece;
   b.mailbox[to] = (int8_t)captured;
-  b.placementSum -= kPlacement.value[piece][to] - kPlacement.value[piece][from] - kPlacement.value[captured][to];
+  b.placementSum -= kPlacement.value[to][piece] - kPlacement.value[from][piece] - kPlacement.value[to][captured];
   Bitboard& kind = b.*kKinds[piece];
   kind = (kind & ~toBit) | fromBit;
   Bitboard& side = isWhite(piece) ? b.whitePieces : b.blackPieces;
@@ -241,7 +241,7 @@ inline void returnDirect(BitBoard& b, Bitboard fromBit, Bitboard toBit, int from
 // Every step on its own square, as setSquare does it.
 [[gnu::noinline]] void makeBySquares(BitBoard& b, Move* m) {
   const int from = m->from, to = m->to, piece = m->piece, promotion = m->promotion;
-  const int32_t(*keys)[14] = theHash->keys;
+  const int32_t(*keys)[16] = theHash->paddedKeys;
   const int victim = pieceOn(b, to);
 
   saveState(b, m);
@@ -323,7 +323,7 @@ void BitBoard::MakeMove(Move* m) {
     return;
   }
   const Bitboard fromBit = squareBit[(uint8_t)from], toBit = squareBit[(uint8_t)to];
-  const int32_t(*keys)[14] = theHash->keys;
+  const int32_t(*keys)[16] = theHash->paddedKeys;
   const bool pawn = isPawn(piece);
   const int victim = mailbox[(uint8_t)to];
   saveState(*this, m);

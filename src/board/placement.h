@@ -10,28 +10,29 @@
 #include "bitboard.h"
 #include "evaltables.h"
 
+// Rows of 16 codes per square: one shift finds a value.
 struct PlacementTable {
-  int16_t value[14][65];
+  int16_t value[65][16];
 
   constexpr PlacementTable() : value() {
     for (int s = 0; s <= 64; ++s) {
-      value[WQUEEN][s] = queenTable[s];
-      value[WROOK][s] = rookTable[s];
-      value[WKNIGHT][s] = knightTable[s];
-      value[WBISHOP][s] = bishopTable[s];
-      value[BQUEEN][s] = static_cast<int16_t>(-queenTable[s]);
-      value[BROOK][s] = static_cast<int16_t>(-rookTable[s]);
-      value[BKNIGHT][s] = static_cast<int16_t>(-knightTable[s]);
-      value[BBISHOP][s] = static_cast<int16_t>(-bishopTable[s]);
+      value[s][WQUEEN] = queenTable[s];
+      value[s][WROOK] = rookTable[s];
+      value[s][WKNIGHT] = knightTable[s];
+      value[s][WBISHOP] = bishopTable[s];
+      value[s][BQUEEN] = static_cast<int16_t>(-queenTable[s]);
+      value[s][BROOK] = static_cast<int16_t>(-rookTable[s]);
+      value[s][BKNIGHT] = static_cast<int16_t>(-knightTable[s]);
+      value[s][BBISHOP] = static_cast<int16_t>(-bishopTable[s]);
     }
   }
 };
 
 inline constexpr PlacementTable kPlacement{};
 
-// A piece code and a square 0..64; other codes count 0.
+// A piece code and a square 0..64; other codes and squares count 0.
 inline int placementOf(int piece, int square) {
-  return static_cast<unsigned>(piece) < 14 ? kPlacement.value[piece][square] : 0;
+  return static_cast<unsigned>(piece) < 14 && static_cast<unsigned>(square) <= 64 ? kPlacement.value[square][piece] : 0;
 }
 
 // The sum recomputed from the bitboards.
@@ -41,7 +42,7 @@ inline int placementFromBitboards(const BitBoard& b) {
   const int codes[8] = {WQUEEN, WROOK, WKNIGHT, WBISHOP, BQUEEN, BROOK, BKNIGHT, BBISHOP};
   int sum = 0;
   for (int k = 0; k < 8; ++k)
-    for (Bitboard set = kinds[k]; set; set &= set - 1) sum += kPlacement.value[codes[k]][__builtin_ctzll(set) + 1];
+    for (Bitboard set = kinds[k]; set; set &= set - 1) sum += kPlacement.value[__builtin_ctzll(set) + 1][codes[k]];
   return sum;
 }
 

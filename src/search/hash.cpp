@@ -72,6 +72,9 @@ Hash::Hash(int32_t m) : table(nullptr), pawnTable(nullptr), stale(nullptr), mask
     keys[row][13] = (int32_t)((a << 29) | (b << 15) | c);
   }
 
+  for (int row = 0; row < 120; ++row)
+    for (int col = 0; col < 16; ++col) paddedKeys[row][col] = col < 14 ? keys[row][col] : 0;
+
   // Halving keeps the mask of the form 2^k - 1.
   while (!allocate(mask)) {
     std::printf("Not enough memory for transposition tables.\n");

@@ -39,6 +39,8 @@ struct ProbeResult {
 class Hash {
  public:
   int32_t keys[120][14];
+  // The same keys in rows of 16, so that make/unmake index them with a shift.
+  int32_t paddedKeys[120][16];
   HashEntry* table;
   PawnEntry* pawnTable;
   uint8_t* stale;

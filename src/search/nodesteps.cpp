@@ -32,16 +32,7 @@ Move* Search::selectMove(MoveList* list) {
   return list->Pop();
 }
 
-// True when the search has to unwind: stopped, quitting, or out of time. The
-// clock is read only every 1024 searched moves, and never while pondering or
-// analysing, which have no time limit. The first iteration always runs to its
-// end, so a nearly empty clock still yields a move to play.
-bool Search::boundaryAbort() {
-  if (abortSearch || stopRequest || quit) {
-    abortSearch = true;
-    return true;
-  }
-  if ((static_cast<uint32_t>(nodes) & 1023u) != 0 || pondering || analyzing || depth <= 1) return false;
+bool Search::clockRunOut() {
   readClock(currentTime);
   if (millisBetween(startTime, currentTime) > timeLimit) {
     abortSearch = true;

@@ -97,7 +97,21 @@ class Search {
 
   // Pieces shared by alfabeta and quiesence.
   Move* selectMove(MoveList* list);
-  bool boundaryAbort();
+  // True when the search has to unwind: stopped, quitting, or out of time. The
+  // clock is read only every 1024 searched moves, and never while pondering or
+  // analysing, which have no time limit. The first iteration always runs to its
+  // end, so a nearly empty clock still yields a move to play. Inline: it runs
+  // after every searched move.
+  bool boundaryAbort() {
+    if (abortSearch || stopRequest || quit) {
+      abortSearch = true;
+      return true;
+    }
+    if ((static_cast<uint32_t>(nodes) & 1023u) != 0 || pondering || analyzing || depth <= 1) return false;
+    return clockRunOut();
+  }
+  // Reads the clock; true (and the search aborted) once the limit has passed.
+  bool clockRunOut();
   void updatePV(Move* move);
   void clearHistory();
   // Time budget in milliseconds for a search of the engine's own move.
