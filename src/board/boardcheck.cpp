@@ -14,6 +14,19 @@ bool kingSquareAgrees(Bitboard king, int8_t square) { return king == 0 || BitBoa
 
 bool sameInts(const int* a, const int* b, int n) { return std::memcmp(a, b, n * sizeof(int)) == 0; }
 
+// Every man's code on its square, and no other entry taken. Walks the men
+// rather than the squares: the check runs around every move in debug builds.
+bool mailboxAgrees(const BitBoard& b, const Bitboard (&kinds)[12], Bitboard occupied) {
+  static const int8_t kCodes[12] = {WKING, BKING, WQUEEN, BQUEEN, WROOK, BROOK,
+                                    WBISHOP, BBISHOP, WPAWN, BPAWN, WKNIGHT, BKNIGHT};
+  for (int k = 0; k < 12; ++k)
+    for (Bitboard set = kinds[k]; set; set &= set - 1)
+      if (b.mailbox[__builtin_ctzll(set) + 1] != kCodes[k]) return false;
+  int taken = 0;
+  for (int8_t code : b.mailbox) taken += code != EMPTY;
+  return taken == BitBoard::popCount(occupied);
+}
+
 }  // namespace
 
 bool BitBoard::isConsistent() const {
@@ -37,8 +50,7 @@ bool BitBoard::isConsistent() const {
   }
   if (!sameInts(whiteFiles, whitePawnsOnFile, 9) || !sameInts(blackFiles, blackPawnsOnFile, 9)) return false;
 
-  for (int s = 0; s < 256; ++s)
-    if (mailbox[s] != (s >= 1 && s <= 64 ? squareops::pieceFromBitboards(*this, s) : int8_t{EMPTY})) return false;
+  if (!mailboxAgrees(*this, kinds, white | black)) return false;
 
   if (placementSum != placementFromBitboards(*this)) return false;
 
