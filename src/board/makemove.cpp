@@ -4,9 +4,10 @@
 //
 // Nearly every move the search plays is plain: the named piece stands on its
 // origin, and the move is no en-passant capture and no promotion. Such a move
-// touches only its two squares, and the fast path updates just those bits. Anything else goes square by square through the
-// same primitives as setSquare, which gives the same board on a consistent
-// position and keeps odd records (empty origin, wrong piece) mechanical.
+// touches only its two squares, and the fast path updates just those bits.
+// Anything else goes square by square through the same primitives as
+// setSquare, which gives the same board on a consistent position and keeps
+// odd records (empty origin, wrong piece) mechanical.
 #include <cstddef>
 #include <cstring>
 

@@ -37,28 +37,6 @@ inline Bitboard* pieceBoard(BitBoard& b, int p) {
 // The piece on a square of a consistent board.
 inline int8_t pieceOn(const BitBoard& b, int s) { return b.mailbox[static_cast<uint8_t>(s)]; }
 
-// The same read from the bitboards alone, for the consistency check.
-// Knight, king, pawn, rook, bishop, queen: the most frequent kinds first.
-inline int8_t pieceFromBitboards(const BitBoard& b, int s) {
-  const Bitboard bit = squareBit[s];
-  if (b.whitePieces & bit) {
-    if (b.whiteKnights & bit) return WKNIGHT;
-    if (b.whiteKing & bit) return WKING;
-    if (b.whitePawns & bit) return WPAWN;
-    if (b.whiteRooks & bit) return WROOK;
-    if (b.whiteBishops & bit) return WBISHOP;
-    if (b.whiteQueens & bit) return WQUEEN;
-  } else if (b.blackPieces & bit) {
-    if (b.blackKnights & bit) return BKNIGHT;
-    if (b.blackKing & bit) return BKING;
-    if (b.blackPawns & bit) return BPAWN;
-    if (b.blackRooks & bit) return BROOK;
-    if (b.blackBishops & bit) return BBISHOP;
-    if (b.blackQueens & bit) return BQUEEN;
-  }
-  return EMPTY;
-}
-
 inline void emptySquare(BitBoard& b, int s) {
   const Bitboard keep = b.clearMask[s];
   b.placementSum -= placementOf(b.mailbox[s], s);
