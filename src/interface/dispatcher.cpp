@@ -7,7 +7,7 @@
 #include <memory>
 #include <thread>
 
-#include "evaluate.h"
+#include "inputthread.h"
 #include "interfac.h"
 #include "memstatus.h"
 #include "output.h"
@@ -324,10 +324,7 @@ void InterfaceX::inputLoop() {
 }
 
 void* InputThread(void* arg) {
-  // "bd", "legal" and "escapes" run on this thread while a search may be
-  // using the pawn table and the ordering tables.
-  evalBypassPawnTable = true;
-  pushIgnoresOrderingTables = true;
+  onInputThread = true;
   static_cast<InterfaceX*>(arg)->inputLoop();
   return nullptr;
 }

@@ -31,8 +31,8 @@ class MoveScorer {
   static int absolute(int v) { return v < 0 ? -v : v; }
 
   const BitBoard* board_;
-  // Null when the tables are left out: before a Search exists, and on a
-  // thread that lists moves while a search may be writing them.
+  // Null when the tables are left out: before a Search exists, and on the
+  // input thread, which lists moves while a search may be writing them.
   const int32_t (*history_)[120];
   int killer1From_ = 0, killer1To_ = 0, killer2From_ = 0, killer2To_ = 0, killer3From_ = 0, killer3To_ = 0;
   int hashFrom_ = 0, hashTo_ = 0, iidFrom_ = 0, iidTo_ = 0;
