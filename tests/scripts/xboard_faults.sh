@@ -6,13 +6,10 @@ source_dir=$2
 match="$source_dir/tools/xboard_match.sh"
 faulty="$source_dir/tests/scripts/fixtures/fault_engine.sh"
 
-for tool in xboard fairymax; do
-  dpkg -s "$tool" >/dev/null 2>&1 || { echo "$tool not installed: skipped"; exit 77; }
-done
-command -v xvfb-run >/dev/null && command -v xauth >/dev/null || { echo "xvfb not installed: skipped"; exit 77; }
+# shellcheck source=lib/gui_tools.sh
+source "$source_dir/tests/scripts/lib/gui_tools.sh"
+start_gui_test
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 failures=0
 
 # expect NAME STATUS PATTERN ARGS...: the script exits with STATUS and its

@@ -7,13 +7,10 @@ set -euo pipefail
 quorvath=$1
 source_dir=$2
 
-for tool in xboard fairymax; do
-  dpkg -s "$tool" >/dev/null 2>&1 || { echo "$tool not installed: skipped"; exit 77; }
-done
-command -v xvfb-run >/dev/null && command -v xauth >/dev/null || { echo "xvfb not installed: skipped"; exit 77; }
+# shellcheck source=lib/gui_tools.sh
+source "$source_dir/tests/scripts/lib/gui_tools.sh"
+start_gui_test
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 if ! "$source_dir/tools/xboard_match.sh" -e "$quorvath" -o fairymax -g 1 -t 0.5 -m 40 -p "$work/game.pgn"; then
   echo "--- game record"
   cat "$work/game.pgn" 2>/dev/null || echo "(no game recorded)"
