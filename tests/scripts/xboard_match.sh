@@ -11,11 +11,20 @@ source_dir=$2
 source "$source_dir/tests/scripts/lib/gui_tools.sh"
 start_gui_test
 
-status=0
-"$source_dir/tools/xboard_match.sh" -e "$quorvath" -o fairymax -g 2 -t 0.5 -m 40 --no-ponder \
-  --openings "$source_dir/tools/openings/balanced.epd" --concurrency 2 -p "$work/match.pgn" \
-  >"$work/out" 2>&1 || status=$?
-cat "$work/out"
+# A game missing without a fault of the engine (fairymax died before its
+# first move, so xboard kept no record) says nothing: it is played again.
+for attempt in 1 2 3; do
+  rm -f "$work/match.pgn" "$work/match.pgn.log"
+  status=0
+  "$source_dir/tools/xboard_match.sh" -e "$quorvath" -o fairymax -g 2 -t 0.5 -m 40 --no-ponder \
+    --openings "$source_dir/tools/openings/balanced.epd" --concurrency 2 -p "$work/match.pgn" \
+    >"$work/out" 2>&1 || status=$?
+  cat "$work/out"
+  if [[ $status != 1 ]] || grep -q 'FAULT' "$work/out"; then
+    break
+  fi
+  echo "--- a game went missing without a fault of the engine (attempt $attempt); playing again"
+done
 case $status in
   0) ;;
   3) echo "stopped at the time limit: skipped"; exit 77 ;;
