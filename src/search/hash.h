@@ -56,6 +56,8 @@ class Hash {
   // a board outside a search (building an opening book).
   Hash();
   ~Hash();
+  Hash(const Hash&) = delete;
+  Hash& operator=(const Hash&) = delete;
   void clear();
   void markStale();
   void Insert(BitBoard* board, int8_t depthLeft, int16_t score, uint8_t searchColor, int8_t moveFrom,
