@@ -5,6 +5,7 @@
 
 #include "interfac.h"
 #include "rules.h"
+#include "search.h"
 
 namespace {
 
@@ -55,6 +56,9 @@ void InterfaceX::EditMode() {
   }
   board->countMaterial();
   board->HashCode();
+  board->dropImpossibleEnPassant();
+  // The edited position is a new start: no earlier move can be taken back on it.
+  theSearch->restartRecord();
 }
 
 void InterfaceX::PrintLegal() {
