@@ -1,16 +1,29 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: all build run test clean asan tsan
+.PHONY: all build engine run install test clean asan tsan
 
 all: build
 
+# Everything: the engine, the tools and the tests (needs GoogleTest).
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUORVATH_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The engine alone, so that playing needs only a compiler and CMake. A build
+# folder configured before keeps its settings: switching the tests off there
+# would only have "make test" configure them back.
+engine:
+	test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUORVATH_TESTS=OFF
+	cmake --build $(BUILD) --target quorvath -j $(JOBS)
+
+run: engine
 	./$(BUILD)/quorvath
+
+# The engine and its manual page, under $(PREFIX) (DESTDIR is honoured too).
+install: engine
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

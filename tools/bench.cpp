@@ -1,11 +1,7 @@
 // Speed bench: perft on the standard positions and fixed-depth searches on a
 // fixed list of positions. The total search node count and the best moves are
 // the signature of a build: an optimisation must leave them unchanged.
-//
-//   bench            perft and search
-//   bench perft      perft only
-//   bench search     search only
-//   bench search NAME the one search position of that name (for profiling)
+// Arguments as in kUsage; anything else prints it and exits with status 2.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -182,9 +178,54 @@ void runSearch(const std::string& only) {
   std::printf("signature %lld %s\n", totalNodes, signature.c_str());
 }
 
+const char kUsage[] =
+    "usage: bench [perft | search [name]]\n"
+    "  (none)       perft, then search\n"
+    "  perft        leaf counts of six standard positions, and their speed\n"
+    "  search       fixed-depth searches of 20 positions; the last line, the\n"
+    "               signature (total nodes and best moves), must not change\n"
+    "               when only the speed does\n"
+    "  search name  only the search of that position, for profiling\n"
+    "Run it with OMP_WAIT_POLICY=passive.\n";
+
+bool knownSearchName(const std::string& name) {
+  for (const SearchCase& c : kSearch) {
+    if (name == c.name) return true;
+  }
+  return false;
+}
+
+// Checked before anything is set up, so a typo costs no search time.
+bool validArguments(int argc, char** argv) {
+  if (argc == 1) return true;
+  const std::string mode = argv[1];
+  if (mode == "perft") return argc == 2;
+  return mode == "search" && argc <= 3;
+}
+
+int unknownSearchName(const std::string& name) {
+  std::string names, line;
+  for (const SearchCase& c : kSearch) {
+    if (line.size() + std::strlen(c.name) > 70) {
+      names += line + "\n";
+      line.clear();
+    }
+    line += std::string(" ") + c.name;
+  }
+  names += line + "\n";
+  std::fprintf(stderr, "bench: no search position named \"%s\"; the names are:\n%s", name.c_str(),
+               names.c_str());
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!validArguments(argc, argv)) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  if (argc == 3 && !knownSearchName(argv[2])) return unknownSearchName(argv[2]);
   std::string what = argc > 1 ? argv[1] : "all";
   {
     QuietStdout quiet;  // the table size lines

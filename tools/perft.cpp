@@ -1,7 +1,6 @@
-// perft [-d] "<fen>" depth | perft [-d] depth
 // Counts the leaves of the legal move tree with the engine's own generators
 // and prints them with the time taken; -d also gives the count below each
-// root move.
+// root move. Arguments as in kUsage; a wrong one is named, with status 2.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,28 +14,80 @@
 #include "search.h"
 
 namespace {
+const char kUsage[] =
+    "usage: perft [-d] [\"<fen>\"] depth\n"
+    "  Counts the leaves of the legal move tree depth plies deep (0 to 20)\n"
+    "  below the position given as FEN, or the initial position without one,\n"
+    "  and prints the count with the time taken.\n"
+    "  -d   divide: first one \"move: leaves\" line for each legal move of\n"
+    "       the position, the count below that move\n"
+    "  The FEN needs its first four fields, e.g.\n"
+    "  \"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3\"\n";
+
+const int kMaxDepth = 20;
+
 struct Options {
   bool divide = false;
   const char* fen = nullptr;
   int depth = -1;
 };
 
+int usage() {
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
 bool parseDepth(const char* text, int& depth) {
   char* end = nullptr;
   long value = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || value < 0 || value > 20) return false;
+  if (end == text || *end != '\0' || value < 0 || value > kMaxDepth) return false;
   depth = static_cast<int>(value);
   return true;
 }
 
-bool parseOptions(int argc, char** argv, Options& options) {
+// 0 when the options are good, else the exit status after the message.
+int parseOptions(int argc, char** argv, Options& options) {
   int i = 1;
   if (i < argc && std::strcmp(argv[i], "-d") == 0) {
     options.divide = true;
     ++i;
   }
-  if (argc - i == 2) options.fen = argv[i++];
-  return argc - i == 1 && parseDepth(argv[i], options.depth);
+  const int left = argc - i;
+  if (left < 1 || left > 2 || std::strcmp(argv[argc - 1], "--help") == 0) return usage();
+  if (left == 2) options.fen = argv[i++];
+  if (!parseDepth(argv[i], options.depth)) {
+    std::fprintf(stderr, "perft: bad depth \"%s\": a whole number from 0 to %d is expected\n", argv[i],
+                 kMaxDepth);
+    return 2;
+  }
+  return 0;
+}
+
+// Why the position cannot be counted, or null. The generators need one king
+// a side, and a king that could be taken ends no tree.
+const char* unplayable(BitBoard* board) {
+  int whiteKings = 0, blackKings = 0;
+  for (int s = 1; s <= 64; ++s) {
+    whiteKings += board->getSquare(s) == 1;
+    blackKings += board->getSquare(s) == 8;
+  }
+  if (whiteKings != 1 || blackKings != 1) return "each side needs exactly one king";
+  const bool whiteToMove = board->sideToMove == 1;
+  if (whiteToMove ? attacked(board, 0, board->blackKingSquare) : attacked(board, 1, board->whiteKingSquare))
+    return "the side not to move is in check";
+  return nullptr;
+}
+
+bool setUp(BitBoard* board, const char* fen) {
+  if (!setupFromFen(board, fen)) {
+    std::fprintf(stderr, "Bad FEN \"%s\": placement, side to move, castling and en passant are needed\n", fen);
+    return false;
+  }
+  if (const char* why = unplayable(board)) {
+    std::fprintf(stderr, "Bad FEN \"%s\": %s\n", fen, why);
+    return false;
+  }
+  return true;
 }
 
 uint64_t divide(BitBoard* board, int depth) {
@@ -58,10 +109,9 @@ uint64_t divide(BitBoard* board, int depth) {
 int run(const Options& options) {
   BitBoard* board = new BitBoard();
   board->HashCode();
-  if (options.fen && !setupFromFen(board, options.fen)) {
-    std::printf("Bad FEN: %s\n", options.fen);
+  if (options.fen && !setUp(board, options.fen)) {
     delete board;
-    return 1;
+    return 2;
   }
   auto start = std::chrono::steady_clock::now();
   uint64_t leaves = options.divide && options.depth > 0 ? divide(board, options.depth)
@@ -78,10 +128,7 @@ int run(const Options& options) {
 
 int main(int argc, char** argv) {
   Options options;
-  if (!parseOptions(argc, argv, options)) {
-    std::printf("usage: perft [-d] [\"<fen>\"] depth\n");
-    return 1;
-  }
+  if (int status = parseOptions(argc, argv, options)) return status;
   theHash = new Hash(Hash::kMinMask);
   theSearch = new Search();
   int status = run(options);

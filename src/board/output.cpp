@@ -35,6 +35,11 @@ void write(const std::string& text, bool flush) {
   if (flush) std::fflush(stdout);
 }
 
+void flush() {
+  std::lock_guard<std::mutex> hold(outputLock);
+  std::fflush(stdout);
+}
+
 void appendf(std::string& text, const char* format, ...) {
   va_list args;
   va_start(args, format);

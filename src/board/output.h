@@ -21,4 +21,7 @@ void printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The same, left in the buffer until the next flush.
 void printfNoFlush(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Pushes out what the two calls above left in the buffer.
+void flush();
+
 }  // namespace out

@@ -1,16 +1,10 @@
 // Console printouts of a board with its summaries, and of a single bitboard.
-#include <cstdio>
+#include <string>
 
 #include "bitboard.h"
+#include "output.h"
 
 namespace {
-
-// Each line is flushed on its own so it interleaves correctly with the
-// protocol output of the other thread.
-void flushLine() {
-  std::putchar('\n');
-  std::fflush(stdout);
-}
 
 const char* const kSeparator = "-------------------------\n";
 
@@ -33,37 +27,34 @@ const char* cellText(const BitBoard& b, int s) {
 
 }  // namespace
 
+// The whole board goes out in one write, so no line of the other thread
+// lands inside it.
 void BitBoard::printASCII() {
-  std::printf("Hashvalue: %u", (unsigned)hashKey);
-  flushLine();
-  std::printf("Material: %d", (int)material);
-  flushLine();
-  std::printf("Eval: %d", (int)(int16_t)Evaluate(-30000, 30000));
-  flushLine();
-  std::printf("Numpieces: %d", numPieces);
-  flushLine();
-  std::printf("Total pieces :%d", totalPieces);
-  flushLine();
-  std::printf("W pieces :%d", whitePieceCount);
-  flushLine();
-  std::printf("B pieces :%d", blackPieceCount);
-  flushLine();
-  std::printf("WKing: %d, BKing:%d", (int)whiteKingSquare, (int)blackKingSquare);
-  flushLine();
+  std::string text;
+  out::appendf(text, "Hashvalue: %u\n", (unsigned)hashKey);
+  out::appendf(text, "Material: %d\n", (int)material);
+  out::appendf(text, "Eval: %d\n", (int)(int16_t)Evaluate(-30000, 30000));
+  out::appendf(text, "Numpieces: %d\n", numPieces);
+  out::appendf(text, "Total pieces :%d\n", totalPieces);
+  out::appendf(text, "W pieces :%d\n", whitePieceCount);
+  out::appendf(text, "B pieces :%d\n", blackPieceCount);
+  out::appendf(text, "WKing: %d, BKing:%d\n", (int)whiteKingSquare, (int)blackKingSquare);
 
-  std::fputs(kSeparator, stdout);
+  text += kSeparator;
   for (int rank = 8; rank >= 1; --rank) {
-    std::putchar('|');
-    for (int file = 1; file <= 8; ++file) std::fputs(cellText(*this, (rank - 1) * 8 + file), stdout);
-    std::putchar('\n');
-    std::fputs(kSeparator, stdout);
+    text += '|';
+    for (int file = 1; file <= 8; ++file) text += cellText(*this, (rank - 1) * 8 + file);
+    text += '\n';
+    text += kSeparator;
   }
-  std::fflush(stdout);
+  out::write(text);
 }
 
 void BitBoard::printBits(Bitboard b) {
+  std::string text;
   for (int rank = 8; rank >= 1; --rank) {
-    for (int file = 1; file <= 8; ++file) std::putchar(bitAt(b, (int8_t)((rank - 1) * 8 + file)) ? '1' : '0');
-    flushLine();
+    for (int file = 1; file <= 8; ++file) text += bitAt(b, (int8_t)((rank - 1) * 8 + file)) ? '1' : '0';
+    text += '\n';
   }
+  out::write(text);
 }

@@ -10,6 +10,7 @@
 #include "evaluate.h"
 #include "interfac.h"
 #include "memstatus.h"
+#include "output.h"
 #include "rules.h"
 #include "search.h"
 
@@ -52,8 +53,7 @@ void cmdEscapes(InterfaceX& ui) {
 
 void cmdNew(InterfaceX& ui) {
   if (theSearch->icsMode) {
-    std::printf("tellics set 1 Program: Quorvath version %s\n", QUORVATH_VERSION);
-    std::fflush(stdout);
+    out::printf("tellics set 1 Program: Quorvath version %s\n", QUORVATH_VERSION);
   }
   ui.StopThinking();
   theSearch->newGame(ui.board);
@@ -98,8 +98,7 @@ void cmdMoveTime(InterfaceX& ui) {
 void cmdPing(InterfaceX& ui) {
   char arg[kArgumentBuffer];
   if (!readArgument(ui, arg)) return;
-  std::printf("pong %s\n", arg);
-  std::fflush(stdout);
+  out::printf("pong %s\n", arg);
 }
 
 void cmdProtover(InterfaceX& ui) {
@@ -107,15 +106,14 @@ void cmdProtover(InterfaceX& ui) {
   if (!readArgument(ui, arg)) return;
   if (std::strcmp(arg, "2") == 0) {
     ui.protocol = 2;
-    std::printf("feature setboard=0 myname=\"Quorvath %s\" "
+    out::printf("feature setboard=0 myname=\"Quorvath %s\" "
                 "ping=1 playother=0 san=0 usermove=0 time=1 draw=0 sigint=0 sigterm=0 reuse=1 "
                 "analyze=1 colors=0 ics=1 name=0 pause=0 "
                 "done=1\n",
                 QUORVATH_VERSION);
   } else {
-    std::printf("Unable to set protocol. Missing or illegal protocol data.\n");
+    out::printf("Unable to set protocol. Missing or illegal protocol data.\n");
   }
-  std::fflush(stdout);
 }
 
 void cmdGo(InterfaceX& ui) {
@@ -153,8 +151,7 @@ void cmdResult(InterfaceX& ui) {
   static const char* const kLines[] = {"tellics resume", "tellics seek 15 0 r f",
                                        "tellics seek 5 0 r f", "tellics seek 2 0 r f"};
   for (const char* text : kLines) {
-    std::printf("%s\n", text);
-    std::fflush(stdout);
+    out::printf("%s\n", text);
   }
 }
 
@@ -163,7 +160,7 @@ void cmdEdit(InterfaceX& ui) {
 }
 
 void takebackOrComplain(InterfaceX& ui) {
-  if (!theSearch->takeback(ui.board)) std::printf("Takeback not possible\n");
+  if (!theSearch->takeback(ui.board)) out::printfNoFlush("Takeback not possible\n");
 }
 
 void cmdUndo(InterfaceX& ui) { stopAndRestart(ui, takebackOrComplain); }
@@ -317,7 +314,7 @@ void InterfaceX::inputLoop() {
     if (!reader->readWord(command, sizeof command)) break;
     bool goOn = dispatch(command);
     // Answers that need no immediate flush still reach a pipe per command.
-    std::fflush(stdout);
+    out::flush();
     if (!goOn) return;
   }
   // End of input: let a search for the engine's own move finish and print

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "interfac.h"
+#include "output.h"
 #include "rules.h"
 #include "search.h"
 
@@ -67,14 +68,16 @@ void InterfaceX::PrintLegal() {
   std::unique_ptr<BitBoard> copy(new BitBoard());
   snapshotBoard(copy.get());
   MoveList* legal = getLegalMoves(copy.get());
+  std::string lines;
   while (Move* move = legal->Pop()) {
     char* text = move->toCoordinates();
-    std::printf("%s\n", text);
+    lines += text;
+    lines += '\n';
     delete[] text;
     delete move;
   }
   delete legal;
-  std::fflush(stdout);
+  out::write(lines);
 }
 
 void InterfaceX::PrintHelp() {
@@ -93,6 +96,10 @@ void InterfaceX::PrintHelp() {
       "test     perform a EPD test",
       "---------------------------------------------------------------",
   };
-  for (const char* line : kLines) std::printf("%s\n", line);
-  std::fflush(stdout);
+  std::string text;
+  for (const char* line : kLines) {
+    text += line;
+    text += '\n';
+  }
+  out::write(text);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "interfac.h"
+#include "output.h"
 #include "rules.h"
 #include "search.h"
 
@@ -151,7 +152,6 @@ void InterfaceX::GetMove(char* text) {
   if (chosen) {
     theSearch->makeMove(chosen, board);
   } else {
-    std::printf("Illegal move: %s\n", text);
-    std::fflush(stdout);
+    out::printf("Illegal move: %s\n", text);
   }
 }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "output.h"
+
 namespace {
 
 // The x86-64 user address space, reported when the process has no limit.
@@ -52,10 +54,11 @@ MemoryStatus queryMemoryStatus() {
 
 void printMemoryStatus() {
   MemoryStatus m = queryMemoryStatus();
-  std::printf("Memory usage: %u%%\n", m.usagePercent);
-  std::printf("Tot. physical memory: %llu\n", (unsigned long long)m.totalPhysical);
-  std::printf("Free physical memory: %llu\n", (unsigned long long)m.freePhysical);
-  std::printf("Tot. virtual memory: %llu\n", (unsigned long long)m.totalVirtual);
-  std::printf("Free virtual memory: %llu\n", (unsigned long long)m.freeVirtual);
-  std::fflush(stdout);
+  std::string text;
+  out::appendf(text, "Memory usage: %u%%\n", m.usagePercent);
+  out::appendf(text, "Tot. physical memory: %llu\n", (unsigned long long)m.totalPhysical);
+  out::appendf(text, "Free physical memory: %llu\n", (unsigned long long)m.freePhysical);
+  out::appendf(text, "Tot. virtual memory: %llu\n", (unsigned long long)m.totalVirtual);
+  out::appendf(text, "Free virtual memory: %llu\n", (unsigned long long)m.freeVirtual);
+  out::write(text);
 }

@@ -27,15 +27,19 @@ struct Totals {
 void pause10ms() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
 
 void announcePosition(ChessReader& reader, const char* bestMove) {
-  std::printf("Position loaded");
+  std::string line = "Position loaded";
   if (char* id = reader.getId()) {
-    std::printf(": %s", id);
+    line += ": ";
+    line += id;
     delete[] id;
   }
-  std::printf(" ");
-  if (bestMove) std::printf("Best move: %s", bestMove);
-  std::printf("\n");
-  std::fflush(stdout);
+  line += ' ';
+  if (bestMove) {
+    line += "Best move: ";
+    line += bestMove;
+  }
+  line += '\n';
+  out::write(line);
 }
 
 // Speed over the whole run; under a second in total it is taken from the
@@ -49,18 +53,12 @@ uint64_t averageNps(const Totals& t) {
 
 void printSummary(const char* fileName, const Totals& t) {
   float depth = t.positions == 0 ? 0.0f : float(t.depth) / float(t.positions);
-  std::printf("Test %s completed (Quorvath v%s)\n", fileName, QUORVATH_VERSION);
-  std::fflush(stdout);
-  std::printf("Number of test positions: %d\n", t.positions);
-  std::fflush(stdout);
-  std::printf("Number of solutions found: %d\n", t.solutions);
-  std::fflush(stdout);
-  std::printf("Total number of nodes considered: %lld\n", (long long)t.nodes);
-  std::fflush(stdout);
-  std::printf("Average searchdepth: %.2f\n", double(depth));
-  std::fflush(stdout);
-  std::printf("Average NPS: %llu\n", (unsigned long long)averageNps(t));
-  std::fflush(stdout);
+  out::printf("Test %s completed (Quorvath v%s)\n", fileName, QUORVATH_VERSION);
+  out::printf("Number of test positions: %d\n", t.positions);
+  out::printf("Number of solutions found: %d\n", t.solutions);
+  out::printf("Total number of nodes considered: %lld\n", (long long)t.nodes);
+  out::printf("Average searchdepth: %.2f\n", double(depth));
+  out::printf("Average NPS: %llu\n", (unsigned long long)averageNps(t));
 }
 
 // Tries the listed best moves in turn; true when one of them leads to the
@@ -120,27 +118,23 @@ void runPosition(InterfaceX& ui, ChessReader& reader, Totals& totals) {
 void InterfaceX::Test(char* fileName) {
   Search* s = theSearch;
   if (s->thinkMode != 1 && s->thinkMode != 2) {
-    std::printf("Testing can only be done with fixed depth or fixed time (commands sd and st)\n");
-    std::fflush(stdout);
+    out::printf("Testing can only be done with fixed depth or fixed time (commands sd and st)\n");
     return;
   }
   // Neither mode would let the engine play a move for the positions.
   if (s->force || s->analyzing) {
-    std::printf("Testing is not possible in force or analyze mode\n");
-    std::fflush(stdout);
+    out::printf("Testing is not possible in force or analyze mode\n");
     return;
   }
   ChessReader* reader = new ChessReader();
   if (!reader->openFile(fileName)) {
-    std::printf("Could not open file%s for reading\n", fileName);
-    std::fflush(stdout);
+    out::printf("Could not open file%s for reading\n", fileName);
     delete reader;
     return;
   }
   if (reader->fileType != 3) {
     delete reader;
-    std::printf("%s is not an EPD file\n", fileName);
-    std::fflush(stdout);
+    out::printf("%s is not an EPD file\n", fileName);
     return;
   }
 

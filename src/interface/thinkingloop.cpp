@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "interfac.h"
+#include "output.h"
 #include "rules.h"
 #include "search.h"
 
@@ -84,8 +85,7 @@ void InterfaceX::ThinkingLoop() {
     if (endedOnItsOwnTerms(best) && best.from != 0 && board->sideToMove == s->computerSide &&
         !s->analyzing) {
       char* text = best.toCoordinates();
-      std::printf("move %s\n", text);
-      std::fflush(stdout);
+      out::printf("move %s\n", text);
       delete[] text;
       {
         std::lock_guard<std::mutex> guard(boardLock);

@@ -2,13 +2,15 @@
 
 #include <cstdio>
 
+#include "output.h"
+
 Book* theBook = nullptr;
 
 bool Book::CreateBook(const char* name) {
-  std::printf("Creating Quorvath openingbook\n");
+  out::printfNoFlush("Creating Quorvath openingbook\n");
   file = std::fopen(name, "r");
   if (!file) return false;
-  std::printf("Parsing openings...\n");
+  out::printfNoFlush("Parsing openings...\n");
   // No book format exists yet: the text is only read through. 255 bytes
   // take at most 254 characters per read, so long lines arrive in pieces.
   char line[255];

@@ -8,6 +8,7 @@
 #include "book.h"
 #include "hash.h"
 #include "interfac.h"
+#include "output.h"
 
 namespace {
 
@@ -26,19 +27,19 @@ int32_t maskForSize(const char* value) {
 int runBookRequest(const char* name) {
   theBook = new Book();
   if (theBook->CreateBook(name)) {
-    std::printf("Openingbook written to Quorvath.obk\n");
+    out::printfNoFlush("Openingbook written to Quorvath.obk\n");
   } else {
-    std::printf("Openingbook could not be created\n");
-    std::printf("Error parsing file \"%s\"\n", name);
+    out::printfNoFlush("Openingbook could not be created\n");
+    out::printfNoFlush("Error parsing file \"%s\"\n", name);
   }
-  std::fflush(stdout);
+  out::flush();
   return 0;
 }
 
 void printBanner() {
-  std::printf("Welcome to Quorvath v%s QX for X64\n", QUORVATH_VERSION);
-  std::printf("Written by the Quorvath developers\n");
-  std::printf("Contact: quorvath@example.org\n");
+  out::printfNoFlush("Welcome to Quorvath v%s QX for X64\n", QUORVATH_VERSION);
+  out::printfNoFlush("Written by the Quorvath developers\n");
+  out::printfNoFlush("Contact: quorvath@example.org\n");
 }
 
 int runEngine(int32_t mask, bool ponderOff) {
@@ -48,7 +49,7 @@ int runEngine(int32_t mask, bool ponderOff) {
   if (!theHash->ready()) {
     delete theHash;
     theHash = nullptr;
-    std::fflush(stdout);
+    out::flush();
     return 0;
   }
   theInterface = new InterfaceX();
@@ -59,19 +60,18 @@ int runEngine(int32_t mask, bool ponderOff) {
   theInterface = nullptr;
   delete theHash;
   theHash = nullptr;
-  std::fflush(stdout);
+  out::flush();
   return 0;
 }
 
 }  // namespace
 
 void WriteParamHelp() {
-  std::printf("Quorvath parameters:\n");
-  std::printf("  [-h n] - sets the size of the hashtable n=1..10\n");
-  std::printf("  [-easy] - sets pondering off\n");
-  std::printf("  [-createbook file] - creates an openingbook from file and writes it to\n");
-  std::printf("                       Quorvath.obk\n");
-  std::fflush(stdout);
+  out::printfNoFlush("Quorvath parameters:\n");
+  out::printfNoFlush("  [-h n] - sets the size of the hashtable n=1..10\n");
+  out::printfNoFlush("  [-easy] - sets pondering off\n");
+  out::printfNoFlush("  [-createbook file] - creates an openingbook from file and writes it to\n");
+  out::printf("                       Quorvath.obk\n");
   std::exit(0);
 }
 

@@ -3,6 +3,7 @@
 // squares an interposing piece could use are shown as a grid.
 #include <cstdio>
 
+#include "output.h"
 #include "rays.h"
 #include "rules.h"
 #include "sides.h"
@@ -65,8 +66,7 @@ void checkerCaptures(BitBoard* board, MoveList* list, int checker) {
 void printAndEmpty(MoveList* list) {
   while (Move* m = list->Pop()) {
     char* text = m->toCoordinates();
-    std::printf("%s\n", text);
-    std::fflush(stdout);
+    out::printf("%s\n", text);
     delete[] text;
     delete m;
   }

@@ -23,17 +23,34 @@ void pawnAdvances(Sink& sink, Bitboard empty) {
   });
 }
 
+// The empty squares of a line up to its first piece: the line's ray less the
+// ray beyond that piece (square 0's ray, empty, when the line is clear),
+// less the piece.
+template <int Dir>
+[[gnu::always_inline]] inline Bitboard emptyRun(int from, Bitboard occupied) {
+  return (kRays.ray[Dir][from] ^ kRays.ray[Dir][firstBlocker(Dir, from, occupied)]) & ~occupied;
+}
+
+// Nearest first: upwards on a climbing line, downwards on a falling one.
+template <int Dir, class Sink>
+[[gnu::always_inline]] inline void addRun(Sink& sink, int from, int8_t piece, Bitboard run) {
+  if (ascending(Dir)) {
+    for (; run; run &= run - 1) sink.add(from, __builtin_ctzll(run) + 1, piece);
+  } else {
+    for (; run; run ^= Bitboard(1) << (63 ^ __builtin_clzll(run))) sink.add(from, 64 - __builtin_clzll(run), piece);
+  }
+}
+
 // Every empty square along each line, nearest first, up to the first piece.
-template <class Sink>
+template <int FirstDir, class Sink>
 void sliderMoves(Sink& sink, Bitboard sliders, Bitboard alone, int8_t aloneCode,
-                 int8_t queenCode, int firstDir, Bitboard occupied) {
+                 int8_t queenCode, Bitboard occupied) {
   forEachSquare(sliders, [&](int from) QUORVATH_INLINE {
     int8_t piece = (alone & bitOf(from)) ? aloneCode : queenCode;
-    for (int d = firstDir; d < firstDir + 4; ++d) {
-      int to = from + kStep[d];
-      for (int n = kRays.length[d][from]; n > 0 && !(occupied & bitOf(to)); --n, to += kStep[d])
-        sink.add(from, to, piece);
-    }
+    addRun<FirstDir>(sink, from, piece, emptyRun<FirstDir>(from, occupied));
+    addRun<FirstDir + 1>(sink, from, piece, emptyRun<FirstDir + 1>(from, occupied));
+    addRun<FirstDir + 2>(sink, from, piece, emptyRun<FirstDir + 2>(from, occupied));
+    addRun<FirstDir + 3>(sink, from, piece, emptyRun<FirstDir + 3>(from, occupied));
   });
 }
 
@@ -74,8 +91,8 @@ void nonCaptures(Sink& sink) {
     forEachSquare(b->kingAttacks[king] & empty, [&](int to) QUORVATH_INLINE { sink.add(king, to, A::KING); });
   pawnAdvances<Colour>(sink, empty);
   Bitboard rooks = A::rooks(b), bishops = A::bishops(b), queens = A::queens(b);
-  sliderMoves(sink, rooks | queens, rooks, A::ROOK, A::QUEEN, EAST, occupied);
-  sliderMoves(sink, bishops | queens, bishops, A::BISHOP, A::QUEEN, NORTH_EAST, occupied);
+  sliderMoves<EAST>(sink, rooks | queens, rooks, A::ROOK, A::QUEEN, occupied);
+  sliderMoves<NORTH_EAST>(sink, bishops | queens, bishops, A::BISHOP, A::QUEEN, occupied);
   castling<Colour>(sink);
 }
 }  // namespace

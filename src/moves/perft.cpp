@@ -23,12 +23,7 @@ uint64_t countList(BitBoard* board, MoveList* list, int depth) {
 uint64_t perft(BitBoard* board, int depth) {
   if (depth <= 0) return 1;
   // The last ply only needs the number of legal moves.
-  if (depth == 1) {
-    MoveList* legal = getLegalMoves(board);
-    uint64_t n = static_cast<uint64_t>(legal->count);
-    delete legal;
-    return n;
-  }
+  if (depth == 1) return static_cast<uint64_t>(countLegalMoves(board));
   MoveList* captures = genCaps(board, 0);
   uint64_t leaves = countList(board, captures, depth);
   delete captures;

@@ -15,9 +15,8 @@ enum Direction { EAST, WEST, NORTH, SOUTH, NORTH_EAST, SOUTH_WEST, NORTH_WEST, S
 
 struct RayTable {
   Bitboard ray[8][65];
-  int8_t length[8][65];
 
-  constexpr RayTable() : ray(), length() {
+  constexpr RayTable() : ray() {
     const int fileStep[8] = {1, -1, 0, 0, 1, -1, -1, 1};
     const int rankStep[8] = {0, 0, 1, -1, 1, -1, 1, -1};
     for (int d = 0; d < 8; ++d) {
@@ -25,7 +24,6 @@ struct RayTable {
         int f = (s - 1) % 8 + fileStep[d], r = (s - 1) / 8 + rankStep[d];
         while (f >= 0 && f < 8 && r >= 0 && r < 8) {
           ray[d][s] |= Bitboard(1) << (r * 8 + f);
-          ++length[d][s];
           f += fileStep[d];
           r += rankStep[d];
         }
@@ -35,7 +33,6 @@ struct RayTable {
 };
 
 inline constexpr RayTable kRays{};
-inline constexpr int kStep[8] = {1, -1, 8, -8, 9, -9, 7, -7};
 
 // Squares grow along EAST, NORTH, NORTH_EAST and NORTH_WEST.
 constexpr bool ascending(int d) { return (d & 1) == 0; }

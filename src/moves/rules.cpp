@@ -109,15 +109,20 @@ bool sameRecord(const Move& a, const Move& b) {
          a.savedFiftyCounter == b.savedFiftyCounter;
 }
 
-// The legal move for the entry, or null. Moves that need no playing get the
-// record playing would have left, so nobody can tell the two apart.
-Move* legalMove(BitBoard* board, const LegalityTest& test, const Move& played, const CompactMove& c) {
-  Move* m = new Move(played);
+// The record of the entry as playing it would start from.
+void fillRecord(Move* m, const CompactMove& c) {
   m->from = static_cast<int8_t>(c.from);
   m->to = static_cast<int8_t>(c.to);
   m->promotion = static_cast<int8_t>(c.promotion);
   m->enPassantVictim = static_cast<int8_t>(c.victim);
   m->piece = static_cast<int8_t>(c.piece);
+}
+
+// The legal move for the entry, or null. Moves that need no playing get the
+// record playing would have left, so nobody can tell the two apart.
+Move* legalMove(BitBoard* board, const LegalityTest& test, const Move& played, const CompactMove& c) {
+  Move* m = new Move(played);
+  fillRecord(m, c);
   LegalityTest::Way way = test.howToTell(c);
   bool legal;
   if (way == LegalityTest::PLAY) {
@@ -153,4 +158,33 @@ MoveList* getLegalMoves(BitBoard* board) {
     if (Move* m = legalMove(board, test, played, moves.moves[i])) result->Push(m);
   }
   return result;
+}
+
+// The same test as getLegalMoves without building the list: only moves that
+// must be played get a record, on the stack.
+int countLegalMoves(BitBoard* board) {
+  BufferSink moves(board);
+  generateCaptures(moves);
+  generateNonCaptures(moves);
+  LegalityTest test(board);
+  const Move played = playedRecord(board);
+  int legal = 0;
+  for (int i = 0; i < moves.count; ++i) {
+    const CompactMove& c = moves.moves[i];
+    switch (test.howToTell(c)) {
+      case LegalityTest::FREE:
+        ++legal;
+        break;
+      case LegalityTest::KING_STEP:
+        legal += test.kingStepLegal(c);
+        break;
+      case LegalityTest::PLAY: {
+        Move m(played);
+        fillRecord(&m, c);
+        legal += test.playedLegal(&m);
+        break;
+      }
+    }
+  }
+  return legal;
 }

@@ -15,6 +15,8 @@ Bitboard attackedBy(BitBoard* board, char side, char square);
 MoveList* genCaps(BitBoard* board, int ply);
 MoveList* genNonCaps(BitBoard* board, int ply);
 MoveList* getLegalMoves(BitBoard* board);
+// The size of the list getLegalMoves would return.
+int countLegalMoves(BitBoard* board);
 MoveList* genEscapes(BitBoard* board);
 
 #endif

@@ -1,20 +1,22 @@
 // The "load" command's work: the first position of a FEN or EPD file
 // replaces the game.
-#include <cstdio>
+#include <string>
 
 #include "chessreader.h"
+#include "output.h"
 #include "search.h"
 
 namespace {
 
 void announceLoaded(ChessReader& reader) {
-  fputs("Position loaded", stdout);
+  std::string line = "Position loaded";
   if (char* id = reader.getId()) {
-    printf(": %s", id);
+    line += ": ";
+    line += id;
     delete[] id;
   }
-  fputs("\n", stdout);
-  fflush(stdout);
+  line += '\n';
+  out::write(line);
 }
 
 }  // namespace
@@ -22,13 +24,11 @@ void announceLoaded(ChessReader& reader) {
 void Search::load(char* name, BitBoard* gameBoard) {
   ChessReader reader;
   if (!reader.openFile(name)) {
-    printf("Could not open file%s for reading\n", name != nullptr ? name : "");
-    fflush(stdout);
+    out::printf("Could not open file%s for reading\n", name != nullptr ? name : "");
     return;
   }
   if (!reader.getNextPosition()) {
-    printf("%s is corrupt or is not a fen or epd-file\n", name);
-    fflush(stdout);
+    out::printf("%s is corrupt or is not a fen or epd-file\n", name);
     return;
   }
   reader.setupBoard(gameBoard);

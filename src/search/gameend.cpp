@@ -1,6 +1,7 @@
 // Whether the game on the game board is over, and its result line.
 #include <cstdio>
 
+#include "output.h"
 #include "rules.h"
 #include "search.h"
 
@@ -40,9 +41,8 @@ int repetitionsToClaim(const Search& s, const BitBoard* b) {
 
 // Draw lines start with the Latin-1 one-half sign, byte 0xBD.
 void announceDraw(const char* reason) {
-  std::printf("\xBD-\xBD {%s}\n", reason);
-  std::printf("tellics draw\n");
-  std::fflush(stdout);
+  out::printfNoFlush("\xBD-\xBD {%s}\n", reason);
+  out::printf("tellics draw\n");
 }
 
 }  // namespace
@@ -53,10 +53,9 @@ bool Search::reportGameEnd(MoveList* legalMoves, BitBoard* gameBoard) {
     const uint8_t side = gameBoard->sideToMove;
     const int8_t king = side == WHITE ? gameBoard->whiteKingSquare : gameBoard->blackKingSquare;
     if (attacked(gameBoard, static_cast<char>(side), king))
-      std::printf(side == WHITE ? "0-1 {Black mates}\n" : "1-0 {White mates}\n");
+      out::printf(side == WHITE ? "0-1 {Black mates}\n" : "1-0 {White mates}\n");
     else
-      std::printf("\xBD-\xBD {Stalemate}\n");
-    std::fflush(stdout);
+      out::printf("\xBD-\xBD {Stalemate}\n");
     return true;
   }
   if (gameBoard->fiftyCounter >= 100) {

@@ -2,10 +2,10 @@
 // thinking output.
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <string>
 #include <thread>
 
+#include "output.h"
 #include "rules.h"
 #include "search.h"
 
@@ -39,12 +39,6 @@ int32_t clockBudget(int32_t centis, int movesEach) {
   return static_cast<int32_t>(millis / (c - movesEach));
 }
 
-void appendf(std::string& out, const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  out += text;
-}
-
 void sleepTenMillis() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
 
 }  // namespace
@@ -69,36 +63,37 @@ namespace {
 void reportIteration(Search& s, int16_t score, std::string& info) {
   const float seconds = s.elapsed / 1000.0f;
   info.clear();
-  appendf(info, "(%.1f)s ", seconds);
+  out::appendf(info, "(%.1f)s ", seconds);
   info += "Nodes: " + std::to_string(s.nodes) + " ";
-  if (seconds > 0) appendf(info, "KNPS: %.0f ", s.nodes / 1000.0f / seconds);
+  if (seconds > 0) out::appendf(info, "KNPS: %.0f ", s.nodes / 1000.0f / seconds);
   info += "PV: ";
-  std::printf("%d %d %d %d ", s.depth, score, s.elapsed / 10, s.nodes);
+  std::string line;
+  out::appendf(line, "%d %d %d %d ", s.depth, score, s.elapsed / 10, s.nodes);
   for (int i = 0; i < s.depth; ++i) {
     const Move& m = s.pv[i][0];
     if (m.from == 0 || m.to == 0) continue;
     char* text = m.toCoordinates();
-    std::printf("%s ", text);
+    line += text;
+    line += ' ';
     info += text;
     info += " ";
     delete[] text;
   }
-  std::printf("\n");
-  std::fflush(stdout);
+  line += '\n';
+  out::write(line);
 }
 
 void whisper(Search& s, int16_t score, int bestScore, const std::string& info) {
   if (score > 20000) {
-    std::printf("tellics whisper mate in %d\n", (30000 - score) / 2 + 1);
+    out::printf("tellics whisper mate in %d\n", (30000 - score) / 2 + 1);
   } else if (score < -20000) {
-    std::printf("tellics whisper mate in %d\n", (30000 + score) / 2 + 1);
+    out::printf("tellics whisper mate in %d\n", (30000 + score) / 2 + 1);
   } else {
     readClock(s.currentTime);
     s.elapsed = millisBetween(s.startTime, s.currentTime);
-    std::printf("tellics whisper Depth: %d Value: %.2fs Time: %.1f%s\n", s.completedDepth, bestScore / 100.0f,
+    out::printf("tellics whisper Depth: %d Value: %.2fs Time: %.1f%s\n", s.completedDepth, bestScore / 100.0f,
                 s.elapsed / 1000.0f, info.c_str());
   }
-  std::fflush(stdout);
 }
 
 // One iteration at the root. Depth 1 is searched once in a window around

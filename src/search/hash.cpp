@@ -7,6 +7,7 @@
 #include <new>
 
 #include "bitboard.h"
+#include "output.h"
 
 Hash* theHash = nullptr;
 int Hash::injectAllocationFailures = 0;
@@ -45,9 +46,8 @@ bool entryMatches(const HashEntry& e, const BitBoard& b, uint8_t searchColor) {
 
 void printSizes(int32_t mask) {
   const uint64_t n = (uint64_t)mask + 1;
-  std::printf("Hashsize: %lluKB (%llu entries)\n", (unsigned long long)((n * 25) >> 10), (unsigned long long)n);
-  std::printf("PawnHashsize: %llu (%llu entries)\n", (unsigned long long)((n * 8) >> 10), (unsigned long long)n);
-  std::fflush(stdout);
+  out::printfNoFlush("Hashsize: %lluKB (%llu entries)\n", (unsigned long long)((n * 25) >> 10), (unsigned long long)n);
+  out::printf("PawnHashsize: %llu (%llu entries)\n", (unsigned long long)((n * 8) >> 10), (unsigned long long)n);
 }
 
 }  // namespace
@@ -77,8 +77,7 @@ Hash::Hash(int32_t m) : table(nullptr), pawnTable(nullptr), stale(nullptr), mask
 
   // Halving keeps the mask of the form 2^k - 1.
   while (!allocate(mask)) {
-    std::printf("Not enough memory for transposition tables.\n");
-    std::fflush(stdout);
+    out::printf("Not enough memory for transposition tables.\n");
     if (mask <= kMinMask) return;
     mask >>= 1;
   }

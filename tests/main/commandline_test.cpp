@@ -15,13 +15,14 @@
 #include "commandline.h"
 #include "hash.h"
 #include "interfac.h"
+#include "sanitizers.h"
 #include "support/engine_process.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-const int kTimeoutMs = 20000;
+const int kTimeoutMs = waitMs(20000);
 
 const Lines kBanner = {"Welcome to Quorvath v1.31 QX for X64", "Written by the Quorvath developers",
                        "Contact: quorvath@example.org"};
@@ -209,12 +210,9 @@ TEST(CommandLineTest, NoEngineWithoutHashTables) {
 // Whatever the limit, it ends with status 0 and says so in a line of its own
 // on standard error, instead of the runtime ending it or an abort. The
 // sanitizers reserve far more address space than any such limit allows.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define QUORVATH_NO_ADDRESS_LIMIT 1
-#endif
 
 TEST(CommandLineTest, AnAddressSpaceLimitNeverAbortsTheEngine) {
-#ifdef QUORVATH_NO_ADDRESS_LIMIT
+#ifdef QUORVATH_SANITIZED
   GTEST_SKIP() << "a sanitizer build cannot run under an address-space limit";
 #endif
   const Lines ours = {"quorvath: cannot start threads to clear the history; clearing it on one thread",
