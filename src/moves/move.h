@@ -25,7 +25,7 @@ class Move {
 
   Move();
   Move(int8_t from, int8_t to, int8_t promotion, int8_t enPassantVictim, int8_t piece);
-  ~Move() {}
+  ~Move() = default;
   void Clear();
   // New 6-byte text such as "e2e4" or "e7e8q"; the caller delete[]s it.
   char* toCoordinates() const;
