@@ -36,4 +36,7 @@ class Move {
   static void operator delete(void* p) noexcept { FixedPool<sizeof(Move)>::release(p); }
 };
 
+// The letter q, r, n or b of a promotion piece code; NUL for any other code.
+char promotionLetter(int8_t promotion);
+
 #endif
