@@ -107,6 +107,7 @@ void generateCaptures(Sink& sink) {
 
 template void generateCaptures<ListSink>(ListSink&);
 template void generateCaptures<BufferSink>(BufferSink&);
+template void generateCaptures<CountingSink>(CountingSink&);
 
 MoveList* genCaps(BitBoard* board, int ply) {
   ListSink sink{new MoveList, board, ply};
