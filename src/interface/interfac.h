@@ -27,6 +27,8 @@ class InterfaceX {
 
   InterfaceX();
   ~InterfaceX();
+  InterfaceX(const InterfaceX&) = delete;
+  InterfaceX& operator=(const InterfaceX&) = delete;
 
   void Go();
   void StopThinking();

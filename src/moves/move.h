@@ -32,7 +32,7 @@ class Move {
                           byteAt(piece, 7);
     std::memcpy(static_cast<void*>(this), &head, sizeof head);
   }
-  ~Move() {}
+  ~Move() = default;
   void Clear();
   // New 6-byte text such as "e2e4" or "e7e8q"; the caller delete[]s it.
   char* toCoordinates() const;

@@ -12,7 +12,9 @@
 #include <new>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#include "sanitizers.h"
+
+#if defined(QUORVATH_SANITIZED) && !defined(QUORVATH_POOL_BYPASS)
 #define QUORVATH_POOL_BYPASS 1
 #endif
 
@@ -56,6 +58,12 @@ class FixedPool {
     }
   }
 
+#ifdef QUORVATH_POOL_BYPASS
+  // Out of line: GCC would see the global new behind a class's own new and
+  // take the class's delete for a mismatched one.
+  [[gnu::noinline]] static void* heapAllocate(std::size_t size) { return ::operator new(size); }
+#endif
+
  public:
   // Objects allocated minus objects released on the calling thread.
   static long& live() {
@@ -66,7 +74,7 @@ class FixedPool {
   static void* allocate([[maybe_unused]] std::size_t size) {
     ++live();
 #ifdef QUORVATH_POOL_BYPASS
-    return ::operator new(size);
+    return heapAllocate(size);
 #else
     Block*& head = freeList();
     if (!head) refill();

@@ -53,6 +53,8 @@ class Hash {
 
   explicit Hash(int32_t mask);
   ~Hash();
+  Hash(const Hash&) = delete;
+  Hash& operator=(const Hash&) = delete;
   void clear();
   void markStale();
   void Insert(BitBoard* board, int8_t depthLeft, int16_t score, uint8_t searchColor, int8_t moveFrom,

@@ -3,13 +3,15 @@
 
 #include <cstring>
 
+#include "sanitizers.h"
+
 Search* theSearch = nullptr;
 
 namespace {
 // Room for a long game plus a search line before the stack has to grow.
 const size_t kInitialRepeatSlots = 1000;
 
-#if defined(__SANITIZE_THREAD__)
+#if defined(QUORVATH_THREAD_SANITIZER)
 // ThreadSanitizer cannot see libgomp's barriers and would report the cleared
 // counters as races: clear them on the calling thread, as a runtime that
 // declines to fork does.

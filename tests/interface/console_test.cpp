@@ -121,7 +121,7 @@ TEST(InterfaceConsole, QuitDuringASearchExitsAtOnce) {
   s.send("analyze");
   ASSERT_TRUE(s.engine.readUntil(isThinkingLine, kReplyMs)) << s.engine.transcriptText();
   s.send("quit");
-  EXPECT_EQ(s.engine.waitExit(5000), 0);
+  EXPECT_EQ(s.engine.waitExit(kReplyMs), 0);
 }
 
 TEST(InterfaceConsole, EndOfInputLetsTheEnginesMoveFinish) {

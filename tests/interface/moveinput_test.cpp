@@ -39,6 +39,9 @@ const std::vector<MoveCase> kCases = {
     {kPromotion, "e7e8Q", "e7e8Q", {}},
     {kPromotion, "e8=Q", "e8=Q", {}},
     {kPromotion, "e8Q", nullptr, {{"e8", "WQ"}}},
+    // The short form plays the list's first promotion whatever letter follows.
+    {kPromotion, "e8n", nullptr, {{"e8", "WQ"}}},
+    {"3r4/4P3/8/8/8/8/k7/4K3 w - - 0 1", "exd8n", nullptr, {{"d8", "WQ"}, {"e7", "  "}}},
     {kPawnTakes, "exd5", nullptr, {{"d5", "WP"}, {"e4", "  "}}},
     {kPawnTakes, "Pexd5", nullptr, {{"d5", "WP"}, {"e4", "  "}}},
     {kPawnTakes, "Pxd5", "Pxd5", {}},

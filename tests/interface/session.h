@@ -14,9 +14,8 @@
 
 using Lines = std::vector<std::string>;
 
-// Generous: a Debug build searching under a sanitizer is slow, and only a
-// hang should fail a test.
-constexpr int kReplyMs = 30000;
+// Generous, so that only a hang fails a test.
+constexpr int kReplyMs = waitMs(30000);
 
 const std::string kHyphens(63, '-');
 

@@ -20,7 +20,7 @@ size_t countPrefix(const Lines& lines, const std::string& prefix) {
 // Runs a suite and returns everything up to the last summary line.
 Lines runSuite(Session& s, const std::string& depth, const std::string& file) {
   s.sendAll({"sd " + depth, "test " + file});
-  auto out = s.engine.readUntil([](const std::string& l) { return startsWith(l, "Average NPS: "); }, 120000);
+  auto out = s.engine.readUntil([](const std::string& l) { return startsWith(l, "Average NPS: "); }, waitMs(120000));
   if (!out) {
     ADD_FAILURE() << "no summary; transcript:\n" << s.engine.transcriptText();
     return {};

@@ -20,7 +20,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const int kTimeoutMs = 20000;
+const int kTimeoutMs = waitMs(20000);
 
 const Lines kBanner = {"Welcome to Quorvath v1.31 QX for X64", "Written by the Quorvath developers",
                        "Contact: quorvath@example.org"};

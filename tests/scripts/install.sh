@@ -24,6 +24,6 @@ expected=$'./bin/quorvath\n./share/man/man6/quorvath.6'
 cmp "$source_dir/doc/quorvath.6" "$prefix/share/man/man6/quorvath.6"
 
 mkdir "$prefix/play"
-answer=$(cd "$prefix/play" && printf 'protover 2\nquit\n' | timeout 120 "$prefix/bin/quorvath")
+answer=$(cd "$prefix/play" && printf 'protover 2\nquit\n' | timeout $((120 * ${QUORVATH_WAIT_SCALE:-1})) "$prefix/bin/quorvath")
 grep -Eq '^feature setboard=0 myname="Quorvath [0-9.]+" .* done=1$' <<<"$answer" || {
   echo "no feature line from the installed engine:"; echo "$answer"; exit 1; }

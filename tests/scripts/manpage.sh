@@ -16,7 +16,7 @@ MANROFFOPT='-rHY=0' MANWIDTH=200 man --warnings=all -l -P cat "$page" >"$work/pa
 if [ -s "$work/warnings" ]; then echo "warnings:"; cat "$work/warnings"; exit 1; fi
 grep -q '^NAME' "$work/page" || { echo "no NAME section"; exit 1; }
 
-version=$(printf 'quit\n' | timeout 120 "$quorvath" | sed -n 's/^Welcome to Quorvath v\([^ ]*\) .*/\1/p')
+version=$(printf 'quit\n' | timeout $((120 * ${QUORVATH_WAIT_SCALE:-1})) "$quorvath" | sed -n 's/^Welcome to Quorvath v\([^ ]*\) .*/\1/p')
 grep -q "^\.TH QUORVATH 6 .*\"Quorvath $version\"" "$page" || { echo "the page is not for version $version"; exit 1; }
 
 # The words that head the entries (the line after each .TP) of one section
@@ -38,7 +38,7 @@ commands=$(sed -n '/kCommands\[\] = {/,/^};/p' "$source_dir/src/interface/dispat
 while read -r word; do
   grep -qxF -- "$word" "$work/commands" || { echo "command not documented: $word"; missing=1; }
 done <<<"$commands"$'\nquit'
-options=$(timeout 120 "$quorvath" --no-such-option | grep -o '\[-[a-z]*' | cut -c2-)
+options=$(timeout $((120 * ${QUORVATH_WAIT_SCALE:-1})) "$quorvath" --no-such-option | grep -o '\[-[a-z]*' | cut -c2-)
 [ -n "$options" ] || { echo "the engine's parameter help names no option"; exit 1; }
 while read -r option; do
   grep -qxF -- "$option" "$work/options" || { echo "option not documented: $option"; missing=1; }

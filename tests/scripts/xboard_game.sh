@@ -6,6 +6,7 @@
 set -euo pipefail
 quorvath=$1
 source_dir=$2
+fairymax="$source_dir/tests/scripts/fixtures/fairymax.sh"
 
 for tool in xboard fairymax; do
   dpkg -s "$tool" >/dev/null 2>&1 || { echo "$tool not installed: skipped"; exit 77; }
@@ -14,10 +15,21 @@ command -v xvfb-run >/dev/null && command -v xauth >/dev/null || { echo "xvfb no
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-if ! "$source_dir/tools/xboard_match.sh" -e "$quorvath" -o fairymax -g 1 -t 0.5 -m 40 -p "$work/game.pgn"; then
-  echo "--- game record"
-  cat "$work/game.pgn" 2>/dev/null || echo "(no game recorded)"
-  echo "--- end of xboard's log"
-  tail -n 40 "$work/game.pgn.log" 2>/dev/null || true
-  exit 1
-fi
+# Only the engine's side is judged: a game spoilt by fairymax (it exited, or
+# the match script blames it) with no fault of the engine is played again.
+for attempt in 1 2 3; do
+  rm -f "$work/game.pgn" "$work/game.pgn.log"
+  status=0
+  "$source_dir/tools/xboard_match.sh" -e "$quorvath" -o "$fairymax" -g 1 -t 0.5 -m 40 -p "$work/game.pgn" \
+    >"$work/match.out" 2>&1 || status=$?
+  cat "$work/match.out"
+  ((status != 0)) || exit 0
+  grep -qE 'fault of the opponent|[Oo]pponent exited with status' "$work/match.out" || break
+  grep -q 'FAULT' "$work/match.out" && break
+  echo "--- fairymax spoilt attempt $attempt; playing again"
+done
+echo "--- game record"
+cat "$work/game.pgn" 2>/dev/null || echo "(no game recorded)"
+echo "--- end of xboard's log"
+tail -n 40 "$work/game.pgn.log" 2>/dev/null || true
+exit 1

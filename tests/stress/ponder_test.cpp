@@ -84,7 +84,7 @@ TEST(StressPonder, RoundsOfMoveReplyAndRemoveUnderAShortClock) {
     std::string reply = playRound(s, board, choices[round % choices.size()]);
     ASSERT_FALSE(reply.empty()) << "round " << round;
     // Every other round the takeback waits for the pondering to show.
-    if (round % 2 == 1) s.engine.readUntil(isThinkingLine, 2000);
+    if (round % 2 == 1) s.engine.readUntil(isThinkingLine, waitMs(2000));
     s.send("remove");
   }
 

@@ -12,17 +12,19 @@
 
 #include "bitboard.h"
 #include "rules.h"
+#include "sanitizers.h"
+#include "support/engine_process.h"
 
 // Sanitizer builds search and generate several times slower; the tests that
 // scale with that take fewer rounds there.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(QUORVATH_SANITIZED)
 constexpr bool kSanitized = true;
 #else
 constexpr bool kSanitized = false;
 #endif
 
 // Only a hang may fail a test, never a slow machine.
-constexpr int kStressReplyMs = 60000;
+constexpr int kStressReplyMs = waitMs(60000);
 
 // The legal moves of a position in the order the generator gives them. The
 // moves are handed out; the caller deletes them.

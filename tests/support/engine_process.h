@@ -11,6 +11,15 @@
 #include <string>
 #include <vector>
 
+// A bound on a wait for a child, given as a Release build needs it with room
+// to spare and stretched by QUORVATH_WAIT_SCALE, which the build sets for
+// builds that run slower (sanitizers above all), so that only a hang
+// exceeds it. A wait ends as soon as its answer is there.
+#ifndef QUORVATH_WAIT_SCALE
+#define QUORVATH_WAIT_SCALE 1
+#endif
+constexpr int waitMs(int releaseMs) { return releaseMs * QUORVATH_WAIT_SCALE; }
+
 class EngineProcess {
  public:
   enum class Stderr { Discard, Inherit, Merge };
@@ -27,7 +36,7 @@ class EngineProcess {
 
   // Writes text as it is (the caller adds '\n'); false when the child no
   // longer reads or the pipe stays full for timeoutMs.
-  bool send(const std::string& text, int timeoutMs = 5000);
+  bool send(const std::string& text, int timeoutMs = waitMs(5000));
 
   // The next line without its '\n'; nullopt on timeout or at end of output
   // (see atEof). A last line without '\n' is returned at end of output.

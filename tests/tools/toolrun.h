@@ -14,9 +14,9 @@ struct ToolRun {
   std::optional<int> status;
 };
 
-// Generous: a sanitizer build on two busy cores.
+// Generous: only a hung tool may fail a test.
 inline ToolRun runTool(const std::string& path, const std::vector<std::string>& args) {
-  const int kTimeoutMs = 120000;
+  const int kTimeoutMs = waitMs(120000);
   EngineProcess tool(path, args, EngineProcess::Stderr::Merge);
   tool.closeInput();
   ToolRun run;
