@@ -52,6 +52,9 @@ class Hash {
   static int injectAllocationFailures;
 
   explicit Hash(int32_t mask);
+  // The keys alone, without tables and silently: enough for making moves on
+  // a board outside a search (building an opening book).
+  Hash();
   ~Hash();
   Hash(const Hash&) = delete;
   Hash& operator=(const Hash&) = delete;
@@ -65,6 +68,7 @@ class Hash {
   bool ready() const { return table && pawnTable && stale; }
 
  private:
+  void makeKeys();
   bool allocate(int32_t mask);
   void release();
 };

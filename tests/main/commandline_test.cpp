@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "commandline.h"
 #include "hash.h"
 #include "interfac.h"
+#include "sanitizers.h"
 #include "support/engine_process.h"
 
 namespace {
@@ -34,6 +36,13 @@ const Lines kBookWritten = {"Creating Quorvath openingbook", "Parsing openings..
 Lines bookFailed(const std::string& name) {
   return {"Creating Quorvath openingbook", "Openingbook could not be created",
           "Error parsing file \"" + name + "\""};
+}
+
+// Opened, but reading it failed part way.
+Lines readFailed(const std::string& name) {
+  Lines lines = bookFailed(name);
+  lines.insert(lines.begin() + 1, "Parsing openings...");
+  return lines;
 }
 
 Lines engineStart(const std::string& entries, const std::string& hashKb, const std::string& pawnSize) {
@@ -80,9 +89,10 @@ struct RunResult {
 };
 
 // Runs the binary, sends "quit" for the runs that start the engine, and
-// collects everything it prints.
-RunResult runBinary(const Lines& args) {
-  EngineProcess engine(QUORVATH_BINARY, args);
+// collects everything it prints. A book request writes Quorvath.obk into the
+// working folder, so that is a folder of the test's own.
+RunResult runBinary(const Lines& args, const std::string& workDir) {
+  EngineProcess engine(QUORVATH_BINARY, args, EngineProcess::Stderr::Discard, workDir);
   engine.send("quit\n");  // fails harmlessly when the run ended already
   engine.closeInput();
   RunResult result;
@@ -137,7 +147,7 @@ TEST(CommandLineTest, EveryCommandLineEndsWithItsOutputAndStatusZero) {
        kBookWritten, false},
       {"-easy before -createbook", {"-easy", "-createbook", files.path("empty.txt")}, kBookWritten, false},
       {"-h before a missing book", {"-h", "5", "-createbook", missing}, bookFailed(missing), false},
-      {"book is a directory", {"-createbook", files.path("folder")}, kBookWritten, false},
+      {"book is a directory", {"-createbook", files.path("folder")}, readFailed(files.path("folder")), false},
       {"binary book", {"-createbook", files.path("binary.bin")}, kBookWritten, false},
       {"100,000-character lines", {"-createbook", files.path("long.txt")}, kBookWritten, false},
       {"unreadable book", {"-createbook", files.path("unreadable.txt")}, unreadable, false},
@@ -145,7 +155,7 @@ TEST(CommandLineTest, EveryCommandLineEndsWithItsOutputAndStatusZero) {
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RunResult run = runBinary(c.args);
+    RunResult run = runBinary(c.args, files.path(""));
     EXPECT_EQ(run.status, 0);
     Lines got = run.lines;
     if (c.prefixOnly && got.size() > c.expected.size()) got.resize(c.expected.size());
@@ -202,6 +212,40 @@ TEST(CommandLineTest, NoEngineWithoutHashTables) {
   EXPECT_EQ(theHash, nullptr);
   Hash::injectAllocationFailures = 0;
   theHash = saved;
+}
+
+// Under an address-space limit the threads the engine wants may not start.
+// Whatever the limit, it ends with status 0 and says so in a line of its own
+// on standard error, instead of the runtime ending it or an abort. The
+// sanitizers reserve far more address space than any such limit allows.
+
+TEST(CommandLineTest, AnAddressSpaceLimitNeverAbortsTheEngine) {
+#ifdef QUORVATH_SANITIZED
+  GTEST_SKIP() << "a sanitizer build cannot run under an address-space limit";
+#endif
+  const Lines ours = {"quorvath: cannot start threads to clear the history; clearing it on one thread",
+                      "quorvath: cannot start the input thread (Resource temporarily unavailable); ending",
+                      "Not enough memory for transposition tables."};
+  for (const char* kb : {"12000", "16000", "24000", "32000", "60000", "120000"}) {
+    for (const char* threads : {"", "OMP_NUM_THREADS=1 "}) {
+      for (const char* size : {"", " -h 10"}) {
+        const std::string command = std::string("ulimit -v ") + kb + "; exec env " + threads + QUORVATH_BINARY + size;
+        EngineProcess engine("/bin/bash", {"-c", command}, EngineProcess::Stderr::Merge);
+        ASSERT_TRUE(engine.started());
+        engine.send("sd 2\ngo\n");
+        engine.closeInput();
+        auto out = engine.readToEof(kTimeoutMs);
+        ASSERT_TRUE(out) << command;
+        EXPECT_EQ(engine.waitExit(kTimeoutMs), 0) << command << "\n" << engine.transcriptText();
+        for (const std::string& line : *out) {
+          if (line.rfind("quorvath:", 0) == 0 || line.find("libgomp") != std::string::npos ||
+              line.find("terminate") != std::string::npos) {
+            EXPECT_NE(std::find(ours.begin(), ours.end(), line), ours.end()) << command << ": " << line;
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
