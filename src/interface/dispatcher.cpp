@@ -65,16 +65,16 @@ void cmdNew(InterfaceX& ui) {
 
 void cmdBlack(InterfaceX& ui) {
   stopAndRestart(ui, [](InterfaceX& u) {
-    theSearch->setComputer(1);
-    u.board->sideToMove = 0;
+    theSearch->setComputer(WHITE);
+    u.board->sideToMove = BLACK;
     theSearch->setForce(false);
   });
 }
 
 void cmdWhite(InterfaceX& ui) {
   stopAndRestart(ui, [](InterfaceX& u) {
-    theSearch->setComputer(0);
-    u.board->sideToMove = 1;
+    theSearch->setComputer(BLACK);
+    u.board->sideToMove = WHITE;
     theSearch->setForce(false);
   });
 }
@@ -95,7 +95,7 @@ void cmdMoveTime(InterfaceX& ui) {
   if (!readArgument(ui, arg)) return;
   ui.StopThinking();
   theSearch->moveTime = scaled(leadingInteger(arg), 1000);
-  theSearch->setThinkMode(1);
+  theSearch->setThinkMode(FIXED_TIME);
 }
 
 void cmdPing(InterfaceX& ui) {
@@ -193,7 +193,7 @@ void cmdLevel(InterfaceX& ui) {
   if (!readArgument(ui, moves) || !readArgument(ui, base) || !readArgument(ui, inc)) return;
   // Whole minutes only: 2:30 counts as 2.
   theSearch->moveTime = scaled(leadingInteger(base), 6000);
-  theSearch->thinkMode = 0;
+  theSearch->thinkMode = ON_CLOCK;
   theSearch->timeLeft = theSearch->moveTime.load();
   theSearch->increment = scaled(leadingInteger(inc), 100);
 }
