@@ -28,6 +28,10 @@ enum SquareName : int8_t {
   A8, B8, C8, D8, E8, F8, G8, H8
 };
 
+// Material by piece code (white positive), copied into every board's
+// pieceValue, which nothing changes afterwards.
+inline constexpr int kPieceValues[14] = {0, 0, 900, 500, 300, 310, 100, 0, 0, -900, -500, -300, -310, -100};
+
 // Program-wide constant tables.
 extern const Bitboard squareBit[65];
 extern const int rankOf[65];
@@ -99,6 +103,10 @@ class BitBoard {
   void UpdateHashPiece(int8_t s, int8_t p);
   void UpdateHashCode(int8_t a, int8_t b, int8_t p);
   int countMaterial();
+  // A set-up's en-passant square stays only when the board agrees with it: a
+  // pawn of the side that has just moved on its fourth rank, with the square
+  // it passed over and the one it came from empty. Otherwise there is none.
+  void dropImpossibleEnPassant();
   int findPiece(int start, int8_t p) const;
   int findPieceRow(char rankDigit, int8_t p) const;
   int findPieceFile(char fileLetter, int8_t p) const;

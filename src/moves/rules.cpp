@@ -20,11 +20,20 @@ class LegalityTest {
     ownKing_ = mover_ == WHITE ? WKING : BKING;
     inCheck_ = attacked(board, static_cast<char>(mover_), static_cast<char>(king_));
     pinned_ = onBoard(king_) ? pinCandidates() : 0;
+    // With a second king of the mover's on the board, which king is guarded
+    // can change with a king move: only playing tells.
+    const Bitboard kings = mover_ == WHITE ? board->whiteKing : board->blackKing;
+    oneKing_ = BitBoard::popCount(kings) <= 1;
   }
 
   enum Way { FREE, KING_STEP, PLAY };
 
+  // The squares whose pieces' moves howToTell may send to PLAY.
+  Bitboard doubtful() const { return inCheck_ ? ~Bitboard(0) : pinned_; }
+  int8_t ownKing() const { return ownKing_; }
+
   Way howToTell(const CompactMove& m) const {
+    if (!oneKing_) return PLAY;
     if (m.piece == ownKing_) {
       int step = m.to - m.from;
       return step == 2 || step == -2 ? PLAY : KING_STEP;
@@ -73,6 +82,7 @@ class LegalityTest {
   int king_;
   int8_t ownKing_;
   bool inCheck_;
+  bool oneKing_;
   Bitboard pinned_;
 };
 
@@ -154,15 +164,16 @@ MoveList* getLegalMoves(BitBoard* board) {
   return result;
 }
 
-// The same test as getLegalMoves without building the list: only moves that
-// must be played get a record, on the stack.
+// The same test as getLegalMoves without building the list: moves that
+// need no test are only counted, and only moves that must be played get a
+// record, on the stack.
 int countLegalMoves(BitBoard* board) {
-  BufferSink moves(board);
+  LegalityTest test(board);
+  CountingSink moves(board, test.doubtful(), test.ownKing());
   generateCaptures(moves);
   generateNonCaptures(moves);
-  LegalityTest test(board);
   const Move played = playedRecord(board);
-  int legal = 0;
+  int legal = moves.untested;
   for (int i = 0; i < moves.count; ++i) {
     const CompactMove& c = moves.moves[i];
     switch (test.howToTell(c)) {
