@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "book.h"
 #include "evaluate.h"
 #include "interfac.h"
 #include "memstatus.h"
@@ -58,6 +59,8 @@ void cmdNew(InterfaceX& ui) {
   ui.StopThinking();
   theSearch->newGame(ui.board);
   theSearch->force = false;
+  // A book copied in while the engine runs is used from the next game on.
+  ui.book.load(kBookFileName);
 }
 
 void cmdBlack(InterfaceX& ui) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "interfac.h"
+#include "moveinput.h"
 #include "output.h"
 #include "rules.h"
 #include "search.h"
@@ -56,7 +57,7 @@ struct ShortMove {
 };
 
 // Candidates and destination of a text starting with a file letter or "P".
-bool parsePawnForm(const char* t, const BitBoard& b, int8_t pawn, ShortMove& out) {
+bool parsePawnForm(const char* t, const BitBoard& b, int8_t pawn, bool everyPawn, ShortMove& out) {
   const char* file = t[0] == 'P' ? t + 1 : t;
   if (!isFile(file[0])) return false;
   const char* dest;
@@ -68,7 +69,12 @@ bool parsePawnForm(const char* t, const BitBoard& b, int8_t pawn, ShortMove& out
     return false;
   }
   out.destination = squareAt(dest);
-  out.origins.push_back(b.findPieceFile(file[0], pawn));
+  if (!everyPawn) {
+    out.origins.push_back(b.findPieceFile(file[0], pawn));
+    return true;
+  }
+  for (int s = file[0] - 'a' + 1; s <= 64; s += 8)
+    if (b.getSquare(int8_t(s)) == pawn) out.origins.push_back(s);
   return true;
 }
 
@@ -109,9 +115,9 @@ bool parsePieceForm(const char* t, const BitBoard& b, int8_t piece, ShortMove& o
   return true;
 }
 
-bool parseShort(const char* t, const BitBoard& b, ShortMove& out) {
+bool parseShort(const char* t, const BitBoard& b, bool everyPawn, ShortMove& out) {
   int8_t colour = b.sideToMove == WHITE ? 0 : 7;
-  if (t[0] == 'P' || isFile(t[0])) return parsePawnForm(t, b, int8_t(WPAWN + colour), out);
+  if (t[0] == 'P' || isFile(t[0])) return parsePawnForm(t, b, int8_t(WPAWN + colour), everyPawn, out);
   int8_t piece = pieceOfLetter(t[0]);
   if (piece == 0) return false;
   return parsePieceForm(t, b, int8_t(piece + colour), out);
@@ -126,29 +132,36 @@ bool sameText(const Move& m, const char* text) {
 
 }  // namespace
 
-void InterfaceX::GetMove(char* text) {
+Move* findMove(char* text, BitBoard* board, char promotion, bool everyPawnOfFile) {
   replaceCastling(text, board->sideToMove);
   std::size_t length = std::strlen(text);
   bool coordinates = length >= 4 && !std::strchr("PRNKBQ", text[0]) && text[1] != 'x';
+  auto promotesAsAsked = [promotion](const Move& m) {
+    return promotion == 0 || promotionLetter(m.promotion) == promotion;
+  };
 
   MoveList* legal = getLegalMoves(board);
   Move* chosen = nullptr;
   if (coordinates) {
-    chosen = takeFirst(legal, [text](const Move& m) { return sameText(m, text); });
+    chosen = takeFirst(legal, [&](const Move& m) { return sameText(m, text) && promotesAsAsked(m); });
   } else {
     ShortMove wanted;
-    if (parseShort(text, *board, wanted)) {
+    if (parseShort(text, *board, everyPawnOfFile, wanted)) {
       for (int origin : wanted.origins) {
         if (origin == -1) break;
         chosen = takeFirst(legal, [&](const Move& m) {
-          return m.from == origin && m.to == wanted.destination;
+          return m.from == origin && m.to == wanted.destination && promotesAsAsked(m);
         });
         if (chosen) break;
       }
     }
   }
   delete legal;
+  return chosen;
+}
 
+void InterfaceX::GetMove(char* text) {
+  Move* chosen = findMove(text, board);
   if (chosen) {
     theSearch->makeMove(chosen, board);
   } else {

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "bitboard.h"
+#include "openingbook.h"
 #include "wordreader.h"
 
 extern const char* const QUORVATH_VERSION;  // "1.31"
@@ -24,9 +25,13 @@ class InterfaceX {
   std::mutex boardLock;
   // Where commands are read from; standard input unless a test says otherwise.
   WordReader* reader;
+  // Read at start-up and at "new"; only the thinking loop draws moves from it.
+  OpeningBook book;
 
   InterfaceX();
   ~InterfaceX();
+  InterfaceX(const InterfaceX&) = delete;
+  InterfaceX& operator=(const InterfaceX&) = delete;
 
   void Go();
   void StopThinking();

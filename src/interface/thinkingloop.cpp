@@ -56,6 +56,16 @@ void decideHowToGoOn(const BitBoard* board, bool gameOver) {
   }
 }
 
+// The book answers only the engine's own move under the clock or a fixed
+// time; fixed depth, analysis, pondering and test runs always search, so
+// their results do not depend on a book.
+bool bookMayAnswer(const BitBoard* board) {
+  const Search* s = theSearch;
+  const int mode = s->thinkMode;
+  return (mode == 0 || mode == 1) && !s->analyzing && !s->pondering && !s->testRunning && !s->force &&
+         board->sideToMove == s->computerSide;
+}
+
 }  // namespace
 
 void InterfaceX::ThinkingLoop() {
@@ -81,8 +91,18 @@ void InterfaceX::ThinkingLoop() {
     delete legal;
 
     Move best;
-    s->Go(&best, board);
-    if (endedOnItsOwnTerms(best) && best.from != 0 && board->sideToMove == s->computerSide &&
+    bool fromBook = false;
+    if (bookMayAnswer(board)) {
+      // pick makes and unmakes moves on the board it is given.
+      std::lock_guard<std::mutex> guard(boardLock);
+      if (Move* bookMove = book.pick(board)) {
+        best = *bookMove;
+        delete bookMove;
+        fromBook = true;
+      }
+    }
+    if (!fromBook) s->Go(&best, board);
+    if ((fromBook || endedOnItsOwnTerms(best)) && best.from != 0 && board->sideToMove == s->computerSide &&
         !s->analyzing) {
       char* text = best.toCoordinates();
       out::printf("move %s\n", text);

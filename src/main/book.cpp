@@ -1,20 +1,117 @@
 #include "book.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "bitboard.h"
+#include "gametext.h"
+#include "moveinput.h"
 #include "output.h"
+#include "polyglot.h"
 
+const char* const kBookFileName = "Quorvath.obk";
 Book* theBook = nullptr;
+
+namespace {
+
+const int kBookPlies = 20;
+const uint32_t kMostWeight = 65535;
+
+// How often each move was played from each position: key and move code.
+using MoveCounts = std::map<std::pair<uint64_t, uint16_t>, uint32_t>;
+
+// Plays each game from the initial position and counts its first plies.
+class BookBuilder : public GameListener {
+ public:
+  BookBuilder() : board_(new BitBoard()) { gameEnd(); }
+
+  void move(const std::string& word) override {
+    if (!entering_) return;
+    Move* m = plies_ < kBookPlies ? findWord(word) : nullptr;
+    // A word that is no legal move here ends what this game can tell.
+    if (!m) {
+      entering_ = false;
+      return;
+    }
+    uint32_t& count = counts_[{polyglotKey(*board_), polyglotMove(*m)}];
+    if (count < kMostWeight) ++count;
+    board_->MakeMove(m);
+    delete m;
+    ++plies_;
+  }
+
+  void gameEnd() override {
+    board_->initBoard();
+    board_->HashCode();
+    plies_ = 0;
+    entering_ = true;
+  }
+
+  void setUpTag() override { entering_ = false; }
+
+  const MoveCounts& counts() const { return counts_; }
+
+ private:
+  // The engine's move input, plus the promotion form "e8=Q" of PGN and its
+  // pawn moves from any pawn of the file (after "bxc3", "c4" is c3-c4).
+  Move* findWord(const std::string& word) {
+    char text[300];
+    if (word.size() >= sizeof text) return nullptr;
+    std::strcpy(text, word.c_str());
+    char promotion = 0;
+    const std::size_t n = word.size();
+    if (n >= 3 && text[n - 2] == '=' && std::strchr("QRBNqrbn", text[n - 1])) {
+      promotion = char(std::tolower((unsigned char)text[n - 1]));
+      text[n - 2] = '\0';
+    }
+    return findMove(text, board_.get(), promotion, true);
+  }
+
+  std::unique_ptr<BitBoard> board_;
+  MoveCounts counts_;
+  int plies_ = 0;
+  bool entering_ = true;
+};
+
+// Sorted by key as the format requires; a position's most played move first.
+std::vector<BookEntry> entriesOf(const MoveCounts& counts) {
+  std::vector<BookEntry> entries;
+  for (const auto& c : counts) entries.push_back({c.first.first, c.first.second, uint16_t(c.second), 0});
+  std::stable_sort(entries.begin(), entries.end(), [](const BookEntry& a, const BookEntry& b) {
+    return a.key != b.key ? a.key < b.key : a.weight > b.weight;
+  });
+  return entries;
+}
+
+// A book that could not be written whole is removed, never left half written.
+bool writeBook(const char* path, const std::vector<BookEntry>& entries) {
+  std::string bytes;
+  for (const BookEntry& e : entries) appendBookEntry(bytes, e);
+  FILE* f = std::fopen(path, "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const bool closed = std::fclose(f) == 0;
+  if (written && closed) return true;
+  std::remove(path);
+  return false;
+}
+
+}  // namespace
 
 bool Book::CreateBook(const char* name) {
   out::printfNoFlush("Creating Quorvath openingbook\n");
   file = std::fopen(name, "r");
   if (!file) return false;
   out::printfNoFlush("Parsing openings...\n");
-  // No book format exists yet: the text is only read through. 255 bytes
-  // take at most 254 characters per read, so long lines arrive in pieces.
-  char line[255];
-  while (std::fgets(line, sizeof line, file)) {
-  }
-  return true;
+  BookBuilder builder;
+  const bool read = scanGames(file, builder);
+  std::fclose(file);
+  file = nullptr;
+  return read && writeBook(kBookFileName, entriesOf(builder.counts()));
 }

@@ -25,6 +25,8 @@ int32_t maskForSize(const char* value) {
 }
 
 int runBookRequest(const char* name) {
+  // The games are played on a board, whose moves need the piece keys.
+  if (!theHash) theHash = new Hash();
   theBook = new Book();
   if (theBook->CreateBook(name)) {
     out::printfNoFlush("Openingbook written to Quorvath.obk\n");
@@ -54,6 +56,7 @@ int runEngine(int32_t mask, bool ponderOff) {
   }
   theInterface = new InterfaceX();
   theInterface->PrintHelp();
+  theInterface->book.load(kBookFileName);
   if (ponderOff) theInterface->Easy();
   theInterface->Go();
   delete theInterface;

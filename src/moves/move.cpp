@@ -27,6 +27,7 @@ void squareName(int8_t square, char* out) {
   out[0] = static_cast<char>('a' + index % 8);
   out[1] = static_cast<char>('1' + index / 8);
 }
+}  // namespace
 
 char promotionLetter(int8_t promotion) {
   switch (promotion) {
@@ -37,7 +38,6 @@ char promotionLetter(int8_t promotion) {
     default: return '\0';
   }
 }
-}  // namespace
 
 char* Move::toCoordinates() const {
   char* text = new char[6];

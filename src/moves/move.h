@@ -25,7 +25,7 @@ class Move {
 
   Move();
   Move(int8_t from, int8_t to, int8_t promotion, int8_t enPassantVictim, int8_t piece);
-  ~Move() {}
+  ~Move() = default;
   void Clear();
   // New 6-byte text such as "e2e4" or "e7e8q"; the caller delete[]s it.
   char* toCoordinates() const;
@@ -35,5 +35,8 @@ class Move {
   static void* operator new(std::size_t size) { return FixedPool<sizeof(Move)>::allocate(size); }
   static void operator delete(void* p) noexcept { FixedPool<sizeof(Move)>::release(p); }
 };
+
+// The letter q, r, n or b of a promotion piece code; NUL for any other code.
+char promotionLetter(int8_t promotion);
 
 #endif

@@ -36,6 +36,8 @@ class MoveList {
 
   MoveList() : head(nullptr), count(0), best(nullptr) {}
   ~MoveList();
+  MoveList(const MoveList&) = delete;
+  MoveList& operator=(const MoveList&) = delete;
   void Push(Move* move);
   // Pushes and scores the move from the search's ordering tables for ply.
   void Push(Move* move, int ply, BitBoard* board);

@@ -23,6 +23,8 @@ class ChessReader {
 
   ChessReader();
   ~ChessReader();
+  ChessReader(const ChessReader&) = delete;
+  ChessReader& operator=(const ChessReader&) = delete;
 
   bool openFile(char* name);
   // Reads records from a text in memory instead of a file (fileType given).

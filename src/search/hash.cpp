@@ -53,6 +53,20 @@ void printSizes(int32_t mask) {
 }  // namespace
 
 Hash::Hash(int32_t m) : table(nullptr), pawnTable(nullptr), stale(nullptr), mask(m) {
+  makeKeys();
+  // Halving keeps the mask of the form 2^k - 1.
+  while (!allocate(mask)) {
+    out::printf("Not enough memory for transposition tables.\n");
+    if (mask <= kMinMask) return;
+    mask >>= 1;
+  }
+  clear();
+  printSizes(mask);
+}
+
+Hash::Hash() : table(nullptr), pawnTable(nullptr), stale(nullptr), mask(0) { makeKeys(); }
+
+void Hash::makeKeys() {
   KeyGenerator random(12);
   for (int row = 0; row < 120; ++row) {
     for (int col = 0; col < 13; ++col) {
@@ -74,15 +88,6 @@ Hash::Hash(int32_t m) : table(nullptr), pawnTable(nullptr), stale(nullptr), mask
 
   for (int row = 0; row < 120; ++row)
     for (int col = 0; col < 16; ++col) paddedKeys[row][col] = col < 14 ? keys[row][col] : 0;
-
-  // Halving keeps the mask of the form 2^k - 1.
-  while (!allocate(mask)) {
-    out::printf("Not enough memory for transposition tables.\n");
-    if (mask <= kMinMask) return;
-    mask >>= 1;
-  }
-  clear();
-  printSizes(mask);
 }
 
 Hash::~Hash() { release(); }

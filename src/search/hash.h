@@ -52,7 +52,12 @@ class Hash {
   static int injectAllocationFailures;
 
   explicit Hash(int32_t mask);
+  // The keys alone, without tables and silently: enough for making moves on
+  // a board outside a search (building an opening book).
+  Hash();
   ~Hash();
+  Hash(const Hash&) = delete;
+  Hash& operator=(const Hash&) = delete;
   void clear();
   void markStale();
   void Insert(BitBoard* board, int8_t depthLeft, int16_t score, uint8_t searchColor, int8_t moveFrom,
@@ -63,6 +68,7 @@ class Hash {
   bool ready() const { return table && pawnTable && stale; }
 
  private:
+  void makeKeys();
   bool allocate(int32_t mask);
   void release();
 };

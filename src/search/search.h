@@ -65,6 +65,8 @@ class Search {
 
   Search();
   ~Search();
+  Search(const Search&) = delete;
+  Search& operator=(const Search&) = delete;
 
   // Game record.
   void newGame(BitBoard* gameBoard);

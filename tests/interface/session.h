@@ -31,7 +31,9 @@ inline size_t countIf(const Lines& lines, bool (*pred)(const std::string&)) {
 
 class Session {
  public:
-  explicit Session(const std::vector<std::string>& args = {}) : engine(QUORVATH_BINARY, args) {
+  // workDir, when given, is the engine's working folder (where it looks for its book).
+  explicit Session(const std::vector<std::string>& args = {}, const std::string& workDir = "")
+      : engine(QUORVATH_BINARY, args, EngineProcess::Stderr::Discard, workDir) {
     int separators = 0;
     startup = engine.readUntil([&](const std::string& s) { return s == kHyphens && ++separators == 2; },
                                kReplyMs);

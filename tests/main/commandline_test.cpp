@@ -36,6 +36,13 @@ Lines bookFailed(const std::string& name) {
           "Error parsing file \"" + name + "\""};
 }
 
+// Opened, but reading it failed part way.
+Lines readFailed(const std::string& name) {
+  Lines lines = bookFailed(name);
+  lines.insert(lines.begin() + 1, "Parsing openings...");
+  return lines;
+}
+
 Lines engineStart(const std::string& entries, const std::string& hashKb, const std::string& pawnSize) {
   Lines lines = kBanner;
   lines.push_back("Hashsize: " + hashKb + "KB (" + entries + " entries)");
@@ -80,9 +87,10 @@ struct RunResult {
 };
 
 // Runs the binary, sends "quit" for the runs that start the engine, and
-// collects everything it prints.
-RunResult runBinary(const Lines& args) {
-  EngineProcess engine(QUORVATH_BINARY, args);
+// collects everything it prints. A book request writes Quorvath.obk into the
+// working folder, so that is a folder of the test's own.
+RunResult runBinary(const Lines& args, const std::string& workDir) {
+  EngineProcess engine(QUORVATH_BINARY, args, EngineProcess::Stderr::Discard, workDir);
   engine.send("quit\n");  // fails harmlessly when the run ended already
   engine.closeInput();
   RunResult result;
@@ -137,7 +145,7 @@ TEST(CommandLineTest, EveryCommandLineEndsWithItsOutputAndStatusZero) {
        kBookWritten, false},
       {"-easy before -createbook", {"-easy", "-createbook", files.path("empty.txt")}, kBookWritten, false},
       {"-h before a missing book", {"-h", "5", "-createbook", missing}, bookFailed(missing), false},
-      {"book is a directory", {"-createbook", files.path("folder")}, kBookWritten, false},
+      {"book is a directory", {"-createbook", files.path("folder")}, readFailed(files.path("folder")), false},
       {"binary book", {"-createbook", files.path("binary.bin")}, kBookWritten, false},
       {"100,000-character lines", {"-createbook", files.path("long.txt")}, kBookWritten, false},
       {"unreadable book", {"-createbook", files.path("unreadable.txt")}, unreadable, false},
@@ -145,7 +153,7 @@ TEST(CommandLineTest, EveryCommandLineEndsWithItsOutputAndStatusZero) {
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RunResult run = runBinary(c.args);
+    RunResult run = runBinary(c.args, files.path(""));
     EXPECT_EQ(run.status, 0);
     Lines got = run.lines;
     if (c.prefixOnly && got.size() > c.expected.size()) got.resize(c.expected.size());

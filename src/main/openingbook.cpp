@@ -1,0 +1,93 @@
+#include "openingbook.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "output.h"
+#include "rules.h"
+
+namespace {
+
+bool byKey(const BookEntry& a, const BookEntry& b) { return a.key < b.key; }
+
+// The whole file, or false when it exists but cannot be read.
+bool readFile(const char* path, std::string& bytes, bool& exists) {
+  exists = true;
+  FILE* f = std::fopen(path, "rb");
+  if (!f) {
+    exists = errno != ENOENT;
+    return false;
+  }
+  char chunk[65536];
+  std::size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+}  // namespace
+
+OpeningBook::OpeningBook() : random_(std::random_device{}()) {}
+
+void OpeningBook::load(const char* path) {
+  entries_.clear();
+  std::string bytes;
+  bool exists;
+  if (!readFile(path, bytes, exists)) {
+    if (exists) out::printf("Opening book %s ignored: it cannot be read\n", path);
+    return;
+  }
+  if (bytes.size() % kBookEntryBytes != 0) {
+    out::printf("Opening book %s ignored: its size (%zu bytes) is not a multiple of %zu\n", path,
+                bytes.size(), kBookEntryBytes);
+    return;
+  }
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (std::size_t at = 0; at < bytes.size(); at += kBookEntryBytes) entries_.push_back(bookEntryAt(data + at));
+  // Lookups halve the entries; a book some tool left unsorted still works.
+  if (!std::is_sorted(entries_.begin(), entries_.end(), byKey))
+    std::stable_sort(entries_.begin(), entries_.end(), byKey);
+}
+
+std::vector<BookEntry> OpeningBook::entriesFor(uint64_t key) const {
+  const BookEntry probe{key, 0, 0, 0};
+  auto range = std::equal_range(entries_.begin(), entries_.end(), probe, byKey);
+  return std::vector<BookEntry>(range.first, range.second);
+}
+
+Move* OpeningBook::pick(BitBoard* board) {
+  if (entries_.empty()) return nullptr;
+  const std::vector<BookEntry> found = entriesFor(polyglotKey(*board));
+  if (found.empty()) return nullptr;
+
+  // Only moves that are legal here take part, each with its weight.
+  MoveList* legal = getLegalMoves(board);
+  std::vector<std::pair<const Move*, uint32_t>> choices;
+  uint64_t total = 0;
+  for (const BookEntry& e : found) {
+    if (e.weight == 0) continue;
+    for (MoveNode* node = legal->head; node; node = node->next) {
+      if (node->move && polyglotMove(*node->move) == e.move) {
+        choices.push_back({node->move, e.weight});
+        total += e.weight;
+        break;
+      }
+    }
+  }
+  Move* chosen = nullptr;
+  if (total > 0) {
+    uint64_t ticket = std::uniform_int_distribution<uint64_t>(0, total - 1)(random_);
+    for (const auto& c : choices) {
+      if (ticket < c.second) {
+        chosen = new Move(*c.first);
+        break;
+      }
+      ticket -= c.second;
+    }
+  }
+  delete legal;
+  return chosen;
+}

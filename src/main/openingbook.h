@@ -1,0 +1,38 @@
+// The opening book in play: a Polyglot book read once into memory, and the
+// choice of a book move for a position.
+#ifndef QUORVATH_OPENINGBOOK_H
+#define QUORVATH_OPENINGBOOK_H
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "bitboard.h"
+#include "move.h"
+#include "polyglot.h"
+
+class OpeningBook {
+ public:
+  OpeningBook();
+
+  // Replaces the book by the named file. No file: an empty book. A file
+  // that cannot be read or is no whole number of entries gives one line and
+  // an empty book.
+  void load(const char* path);
+
+  std::size_t size() const { return entries_.size(); }
+  // The entries of a position key, in the file's order.
+  std::vector<BookEntry> entriesFor(uint64_t key) const;
+
+  // A legal move of the board from the book, chosen at random with
+  // probability in proportion to the weights, or null; the caller owns it.
+  // Entries of weight 0, and entries that name no legal move, are never
+  // played. Makes and unmakes moves on the board.
+  Move* pick(BitBoard* board);
+
+ private:
+  std::vector<BookEntry> entries_;
+  std::mt19937_64 random_;
+};
+
+#endif

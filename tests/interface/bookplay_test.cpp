@@ -1,0 +1,126 @@
+// Playing from Quorvath.obk through the real binary, each run in a folder of
+// its own: book moves under the clock and a fixed time, searches everywhere
+// else, and damaged books ignored.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <sstream>
+#include <string>
+
+#include "board/boardsetup.h"
+#include "polyglot.h"
+#include "positions/tempdir.h"
+#include "session.h"
+
+namespace {
+
+uint16_t codeOf(const char* text) {
+  return uint16_t((text[2] - 'a') | (text[3] - '1') << 3 | (text[0] - 'a') << 6 | (text[1] - '1') << 9);
+}
+
+// A book whose only position is the initial one, answered by g1h3, a move no
+// search of this engine chooses there.
+std::string oneMoveBook() {
+  std::string bytes;
+  appendBookEntry(bytes, {polyglotKey(*initialBoard()), codeOf("g1h3"), 1, 0});
+  return bytes;
+}
+
+// The thinking lines in the lines, with their time column dropped.
+Lines thinkingWithoutTimes(const Lines& lines) {
+  Lines kept;
+  for (const std::string& line : lines) {
+    if (!isThinkingLine(line)) continue;
+    std::istringstream fields(line);
+    std::string depth, score, time, rest;
+    fields >> depth >> score >> time;
+    std::getline(fields, rest);
+    kept.push_back(depth + " " + score + rest);
+  }
+  return kept;
+}
+
+TEST(InterfaceBook, ClockAndFixedTimeTakeTheBookMoveAtOnceAndPonderingGoesOn) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  dir.write("Quorvath.obk", oneMoveBook());
+  for (const char* timing : {"level 0 1 0", "st 30"}) {
+    SCOPED_TRACE(timing);
+    Session s({}, dir.path());
+    ASSERT_TRUE(s.ready());
+    s.sendAll({"new", "white", timing, "go"});
+    Lines out = s.untilMove();
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), "move g1h3");
+    EXPECT_EQ(countIf(out, isThinkingLine), 0u) << s.engine.transcriptText();
+  }
+  // Under the clock the engine ponders after its book move, and answers the
+  // reply, which is out of the book, with a search.
+  Session s({}, dir.path());
+  s.sendAll({"new", "white", "level 0 1 0", "go"});
+  EXPECT_EQ(s.untilMove().back(), "move g1h3");
+  EXPECT_TRUE(s.engine.readUntil(isThinkingLine, kReplyMs)) << "no pondering after the book move";
+  s.send("e7e5");
+  Lines reply = s.untilMove();
+  ASSERT_FALSE(reply.empty());
+  EXPECT_GT(countIf(reply, isThinkingLine), 0u);
+}
+
+// Fixed depth, analysis and force mode never consult the book: the same
+// search as without one.
+TEST(InterfaceBook, FixedDepthSearchesAsWithoutABook) {
+  TempDir withBook, without;
+  ASSERT_TRUE(withBook.ok() && without.ok());
+  withBook.write("Quorvath.obk", oneMoveBook());
+  Lines searches[2];
+  const TempDir* dirs[2] = {&withBook, &without};
+  for (int i = 0; i < 2; ++i) {
+    Session s({}, dirs[i]->path());
+    s.sendAll({"new", "white", "sd 5", "go"});
+    searches[i] = s.untilMove();
+  }
+  ASSERT_FALSE(searches[0].empty());
+  EXPECT_NE(searches[0].back(), "move g1h3");
+  EXPECT_EQ(searches[0].back(), searches[1].back());
+  EXPECT_EQ(thinkingWithoutTimes(searches[0]), thinkingWithoutTimes(searches[1]));
+  EXPECT_EQ(countIf(searches[0], isThinkingLine), 5u);
+
+  Session s({}, withBook.path());
+  s.sendAll({"new", "force", "analyze"});
+  EXPECT_TRUE(s.engine.readUntil(isThinkingLine, kReplyMs)) << "analysis did not search";
+  s.sendAll({"exit", "white", "level 0 1 0"});
+  EXPECT_FALSE(contains(s.sync(), "move g1h3")) << "force mode played from the book";
+}
+
+// A damaged book is reported at start-up and at "new" and then not used; a
+// book copied in while the engine runs counts from the next "new".
+TEST(InterfaceBook, DamagedBooksAreReportedAndIgnored) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  dir.write("Quorvath.obk", oneMoveBook() + "x");
+  const std::string sizeLine = "Opening book Quorvath.obk ignored: its size (17 bytes) is not a multiple of 16";
+  Session s({}, dir.path());
+  ASSERT_TRUE(s.ready());
+  EXPECT_EQ(s.sync(), Lines{sizeLine});
+  s.sendAll({"new", "white", "sd 1"});
+  EXPECT_EQ(s.sync(), Lines{sizeLine});
+  s.sendAll({"level 0 1 0", "go"});
+  Lines out = s.untilMove();
+  ASSERT_FALSE(out.empty());
+  EXPECT_NE(out.back(), "move g1h3");
+  EXPECT_GT(countIf(out, isThinkingLine), 0u);
+
+  dir.write("Quorvath.obk", oneMoveBook());
+  s.sendAll({"new", "white", "level 0 1 0", "go"});
+  EXPECT_EQ(s.untilMove().back(), "move g1h3");
+
+  TempDir folder;
+  ASSERT_TRUE(folder.ok());
+  ASSERT_EQ(mkdir((folder.path() + "/Quorvath.obk").c_str(), 0755), 0);
+  Session unreadable({}, folder.path());
+  ASSERT_TRUE(unreadable.ready());
+  EXPECT_EQ(unreadable.sync(), Lines{"Opening book Quorvath.obk ignored: it cannot be read"});
+}
+
+}  // namespace
