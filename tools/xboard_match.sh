@@ -1,28 +1,38 @@
 #!/usr/bin/env bash
-# Plays a match under the real xboard on a virtual X display and checks the
+# Plays a match under the real xboard on virtual X displays and checks the
 # games: the run fails when one of the engine's games ends by an illegal move,
 # a time forfeit, a false claim, a crash or a disconnect, or when the match
-# did not finish.
+# did not finish. Reading the games is tools/match_report.py's job.
 set -euo pipefail
 
 usage() {
   cat <<'EOF'
 Usage: tools/xboard_match.sh [options]
-  -e, --engine CMD     engine under test (default: build/quorvath of this tree);
-                       a path or an installed engine's name, optionally with
-                       arguments ("build/quorvath -h 5", "fairymax")
-  -o, --opponent CMD   fairymax, hoichess, phalanx or a path (default fairymax)
-  -g, --games N        number of games, colours alternate (default 2)
-  -t, --tc MIN         minutes per session: 1, 0.5 or 0:30 (default 1)
-  -m, --mps M          moves per session; without it the game is sudden death
-  -p, --pgn FILE       where to keep the games (default
-                       build/matches/<opponent>-<date>-<time>.pgn);
-                       xboard's log goes beside it as FILE.log
-      --no-ponder      switch pondering off for both engines
-      --timeout SEC    give up after SEC seconds (default from games and clock)
-  -h, --help           this text
-Exit status: 0 clean match, 1 a fault or an unfinished match, 2 bad usage or
-missing tools.
+  -e, --engine CMD       engine under test (default: build/quorvath of this
+                         tree); a path or an installed engine's name,
+                         optionally with arguments ("build/quorvath -h 5")
+  -o, --opponent CMD     fairymax, hoichess, phalanx or a path (default
+                         fairymax; fairymax runs under setarch -R, as it
+                         crashes at random with address randomisation on)
+  -g, --games N          number of games, colours alternate (default 2)
+  -t, --tc MIN           minutes per session: 1, 0.5 or 0:30 (default 1)
+  -m, --mps M            moves per session; without it (and without --inc)
+                         the game is sudden death
+      --inc SEC          seconds added after each move (not with --mps)
+      --openings FILE    start positions, one FEN or EPD line each (# starts
+                         a comment); each is played twice, colours reversed,
+                         in file order, from the first again when they run out
+                         (tools/openings/balanced.epd: 50 opening positions)
+  -c, --concurrency N    N xboard instances side by side (default 1)
+  -p, --pgn FILE         where to keep the games (default
+                         build/matches/<opponent>-<date>-<time>.pgn);
+                         xboard's logs go beside it as FILE.log
+      --no-ponder        switch pondering off for both engines
+      --timeout SEC      stop the match after SEC seconds (default from the
+                         number of games and the clock)
+  -h, --help             this text
+Exit status: 0 clean match, 1 a fault of the engine or a game missing,
+2 bad usage or missing tools, 3 stopped at the time limit (no fault seen).
 EOF
 }
 
@@ -37,6 +47,9 @@ opponent=fairymax
 games=2
 tc=1
 mps=""
+inc=""
+openings=""
+concurrency=1
 pgn=""
 ponder=-ponder
 timeout=""
@@ -48,6 +61,9 @@ while (($#)); do
     -g | --games) games=${2:?}; shift 2 ;;
     -t | --tc) tc=${2:?}; shift 2 ;;
     -m | --mps) mps=${2:?}; shift 2 ;;
+    --inc) inc=${2:?}; shift 2 ;;
+    --openings) openings=${2:?}; shift 2 ;;
+    -c | --concurrency) concurrency=${2:?}; shift 2 ;;
     -p | --pgn) pgn=${2:?}; shift 2 ;;
     --no-ponder) ponder=-xponder; shift ;;
     --timeout) timeout=${2:?}; shift 2 ;;
@@ -56,8 +72,13 @@ while (($#)); do
   esac
 done
 
-[[ $games =~ ^[1-9][0-9]*$ ]] || die "games must be a positive number: $games"
-[[ -z $mps || $mps =~ ^[1-9][0-9]*$ ]] || die "moves per session must be a positive number: $mps"
+positive='^[1-9][0-9]*$'
+[[ $games =~ $positive ]] || die "games must be a positive number: $games"
+[[ -z $mps || $mps =~ $positive ]] || die "moves per session must be a positive number: $mps"
+[[ -z $inc || $inc =~ ^[0-9]+$ ]] || die "the increment must be whole seconds: $inc"
+[[ -z $inc || -z $mps ]] || die "--inc and --mps exclude each other"
+[[ $concurrency =~ $positive ]] || die "concurrency must be a positive number: $concurrency"
+[[ -z $timeout || $timeout =~ $positive ]] || die "the timeout must be a positive number of seconds: $timeout"
 
 # xboard takes minutes[:seconds] only; turn 0.5 into 0:30.
 clock_text() {
@@ -99,11 +120,16 @@ find_program() {
 }
 
 # An engine command with its arguments, the program replaced by its full path.
+# Debian's fairymax segfaults in most starts with address randomisation on,
+# and its crashes must not decide a match about the other engine.
 engine_command() {
   local words program
   read -r -a words <<<"$1"
   program=$(find_program "${words[0]}") || die "engine not found: ${words[0]}"
   words[0]=$program
+  if [[ $(basename "$program") == fairymax ]] && command -v setarch >/dev/null; then
+    words=("$(command -v setarch)" -R "${words[@]}")
+  fi
   echo "${words[*]}"
 }
 
@@ -111,211 +137,140 @@ tc=$(clock_text "$tc")
 xboard=$(find_program xboard) || die "xboard is not installed"
 command -v xvfb-run >/dev/null || die "xvfb-run is not installed (package xvfb)"
 command -v xauth >/dev/null || die "xauth is not installed"
+command -v python3 >/dev/null || die "python3 is not installed"
+report="$repo/tools/match_report.py"
 first=$(engine_command "$engine")
 second=$(engine_command "$opponent")
 
 if [[ -z $pgn ]]; then
   pgn="$repo/build/matches/$(basename "${opponent%% *}")-$(date +%Y%m%d-%H%M%S).pgn"
 fi
-[[ -e $pgn ]] && die "$pgn exists already; the games would be appended to it"
+[[ -e $pgn ]] && die "$pgn exists already"
 mkdir -p "$(dirname "$pgn")"
 pgn="$(cd "$(dirname "$pgn")" && pwd)/$(basename "$pgn")"
-log="$pgn.log"
-
-# Sudden death unless moves per session are given: xboard's own default is
-# 40 moves per session.
-if [[ -n $mps ]]; then
-  clock_args=(-tc "$tc" -mps "$mps")
-  per_game=$((8 * $(clock_seconds "$tc") + 30))
-else
-  clock_args=(-tc "$tc" -inc 0)
-  per_game=$((2 * $(clock_seconds "$tc") + 30))
-fi
-timeout=${timeout:-$((games * per_game + 60))}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/first" "$work/second"
+
+positions=0
+if [[ -n $openings ]]; then
+  [[ -r $openings ]] || die "cannot read $openings"
+  python3 "$report" openings "$openings" >"$work/openings.fen" || die "bad opening suite $openings"
+  positions=$(wc -l <"$work/openings.fen")
+fi
+
+# A game's clock, per side, for a long game of 200 moves: the default limit
+# only has to catch a hang, never a game that is merely long or slow.
+base=$(clock_seconds "$tc")
+if [[ -n $mps ]]; then
+  clock_args=(-tc "$tc" -mps "$mps")
+  per_side=$((base * ((200 + mps - 1) / mps)))
+else
+  # Sudden death unless an increment is given: xboard's own default is 40
+  # moves per session.
+  clock_args=(-tc "$tc" -inc "${inc:-0}")
+  per_side=$((base + 200 * ${inc:-0}))
+fi
+per_game=$((2 * per_side + 60))
+# One xboard per game: each instance gets its own display and folders, and
+# the engine plays black as xboard's second engine.
+rounds=$(((games + concurrency - 1) / concurrency))
+timeout=${timeout:-$((rounds * (per_game + 30) + 60))}
+deadline=$((SECONDS + timeout))
 
 # xboard does not notice an engine that dies (the game is lost on time
-# later), so each engine runs under a wrapper that records how it ended.
+# later), so each engine runs under a wrapper that records how and when it
+# ended: an engine stopped with xboard at the limit is no crash.
 cat >"$work/run-engine" <<'WRAPPER'
 #!/bin/sh
 status_file=$1
 shift
 "$@"
-echo "$?" >>"$status_file"
+echo "$? $(date +%s)" >>"$status_file"
 WRAPPER
 chmod +x "$work/run-engine"
-first_cmd="$work/run-engine $work/first.status $first"
-second_cmd="$work/run-engine $work/second.status $second"
 
-# -xexit: without it xboard waits on its final-score message and never ends.
-xboard_args=(
-  -fcp "$first_cmd" -fd "$work/first" -scp "$second_cmd" -sd "$work/second"
-  -mm -mg "$games" "${clock_args[@]}" -sgf "$pgn" -noGUI -xexit
-  -autoCallFlag true "$ponder" -matchPause 1000 -saveSettingsOnExit false
-  -soundProgram true -debug -nameOfDebugFile "$log"
-)
+# stop_xboard JOB: ends the job's xboard, or xvfb-run if xboard never started;
+# xvfb-run then takes its X server down itself.
+stop_xboard() {
+  local dir=$1 runner=$2 xpid
+  xpid=$(cat "$dir/xboard.pid" 2>/dev/null || true)
+  xpid=${xpid:-$runner}
+  kill -TERM "$xpid" 2>/dev/null || true
+  sleep 5
+  kill -KILL "$xpid" 2>/dev/null || true
+}
 
-echo "Match: $first vs $second, $games games, clock ${clock_args[*]}"
-# The inner shell records xboard's own pid so that only xboard is stopped on
-# a timeout; xvfb-run then takes its X server down itself.
-# A random first display number keeps parallel matches from racing for one.
-xvfb-run -a -n $((100 + RANDOM % 800)) sh -c 'echo $$ >"$0"; exec "$@"' "$work/xboard.pid" "$xboard" "${xboard_args[@]}" \
-  </dev/null >"$work/xboard.out" 2>&1 &
-runner=$!
-
-timed_out=0
-started=$SECONDS
-for (( ; ; )); do
-  kill -0 "$runner" 2>/dev/null || break
-  if ((SECONDS - started >= timeout)); then
-    timed_out=1
-    xpid=$(cat "$work/xboard.pid" 2>/dev/null || true)
-    # Without xboard's pid (it never started) stop xvfb-run itself.
-    xpid=${xpid:-$runner}
-    kill -TERM "$xpid" 2>/dev/null || true
-    sleep 5
-    kill -KILL "$xpid" 2>/dev/null || true
-    break
+# run_game N: game N + 1 in $work/job-N. Games 2k + 1 and 2k + 2 start from
+# the suite's position k (counted from the top again when it runs out), the
+# engine white in the first of them and black in the second.
+run_game() {
+  local n=$1 dir="$work/job-$1" side=white runner
+  ((n % 2 == 0)) || side=black
+  mkdir -p "$dir/white" "$dir/black"
+  printf 'round %d\nengine %s\n' $((n + 1)) "$side" >"$dir/job"
+  if ((SECONDS >= deadline)); then
+    date +%s >"$dir/limit"
+    return
   fi
-  sleep 1
+  local engine_cmd="$work/run-engine $dir/engine.status $first"
+  local opponent_cmd="$work/run-engine $dir/opponent.status $second"
+  local white_cmd=$engine_cmd black_cmd=$opponent_cmd
+  [[ $side == white ]] || { white_cmd=$opponent_cmd; black_cmd=$engine_cmd; }
+  local args=(
+    -fcp "$white_cmd" -fd "$dir/white" -scp "$black_cmd" -sd "$dir/black"
+    -mm -mg 1 "${clock_args[@]}" -sgf "$dir/games.pgn" -noGUI -xexit
+    -autoCallFlag true "$ponder" -saveSettingsOnExit false
+    -soundProgram true -debug -nameOfDebugFile "$dir/xboard.log"
+  )
+  if ((positions)); then
+    sed -n "$((n / 2 % positions + 1))p" "$work/openings.fen" >"$dir/start.fen"
+    args+=(-lpf "$dir/start.fen" -lpi 1)
+  fi
+  # -xexit: without it xboard waits on its final-score message and never
+  # ends. The inner shell records xboard's own pid so that only xboard is
+  # stopped at the limit. Instances starting together can race for one
+  # display number: a run whose X server never came up is tried again.
+  for _ in 1 2 3; do
+    rm -f "$dir/xboard.pid"
+    xvfb-run -a -n $((100 + RANDOM % 3000)) sh -c 'echo $$ >"$0"; exec "$@"' "$dir/xboard.pid" \
+      "$xboard" "${args[@]}" </dev/null >>"$dir/xboard.out" 2>&1 &
+    runner=$!
+    while kill -0 "$runner" 2>/dev/null; do
+      if ((SECONDS >= deadline)); then
+        date +%s >"$dir/limit"
+        stop_xboard "$dir" "$runner"
+        break
+      fi
+      sleep 1
+    done
+    wait "$runner" 2>/dev/null || true
+    [[ ! -f $dir/xboard.pid && ! -f $dir/limit ]] || break
+  done
+  grep -v -e '^ALSA lib' -e '^aplay:' -e ': final score ' "$dir/xboard.out" || true
+}
+
+# Worker w plays games w, w + N, w + 2N, ... one after another.
+worker() {
+  local n
+  for ((n = $1; n < games; n += concurrency)); do
+    run_game "$n"
+  done
+}
+
+echo "Match: $first vs $second, $games games, clock ${clock_args[*]}${openings:+, openings $openings}, $concurrency at a time, limit $timeout s"
+workers=()
+for ((w = 0; w < concurrency && w < games; w++)); do
+  worker "$w" &
+  workers+=($!)
 done
-wait "$runner" || true
-grep -v -e '^ALSA lib' -e '^aplay:' "$work/xboard.out" || true
-
-# One line per game: round, result, the closing comment.
-games_of() {
-  awk '
-    function flush() {
-      if (round == "") return
-      comment = ""
-      if (match(text, /\{[^{}]*\}[ \t]*(1-0|0-1|1\/2-1\/2|\*)[ \t]*$/)) {
-        comment = substr(text, RSTART, RLENGTH)
-        sub(/\}[^}]*$/, "}", comment)
-      }
-      print round "\t" result "\t" comment
-      round = ""; result = ""; text = ""
-    }
-    /^\[Event / { flush(); round = "?" }
-    /^\[Round "/ { round = $0; gsub(/^\[Round "|"\]$/, "", round) }
-    /^\[Result "/ { result = $0; gsub(/^\[Result "|"\]$/, "", result) }
-    !/^\[/ { text = text " " $0 }
-    END { flush() }
-  ' "$1"
-}
-
-# The kind of fault a closing comment names, or nothing.
-fault_of() {
-  local c=${1,,}
-  case $c in
-    *"illegal move"* | *"invalid move"*) echo "illegal move" ;;
-    *"on time"* | *"flag fell"* | *"flag-fell"*) echo "time forfeit" ;;
-    *"false"*"claim"*) echo "false claim" ;;
-    *disconnect*) echo "disconnect" ;;
-    *exit* | *crash* | *terminat* | *died* | *killed*) echo "crash" ;;
-  esac
-}
-
-# The side a comment blames: the loser, or for a drawn or unfinished game
-# the colour the comment names.
-blamed_side() {
-  local result=$1 comment=$2
-  case $result in
-    1-0) echo black ;;
-    0-1) echo white ;;
-    *)
-      case $comment in
-        "{White"*) echo white ;;
-        "{Black"*) echo black ;;
-        *) echo both ;;
-      esac
-      ;;
-  esac
-}
-
-declare -A tally=([white-won]=0 [white-lost]=0 [white-drawn]=0 [black-won]=0 [black-lost]=0 [black-drawn]=0)
-faults=0
-opponent_faults=0
-played=0
-unfinished=0
-if [[ -f $pgn ]]; then
-  while IFS=$'\t' read -r round result comment; do
-    played=$((played + 1))
-    # xboard alternates colours and gives the first engine white in odd rounds.
-    if [[ $round =~ ^[0-9]+$ ]] && ((round % 2 == 0)); then side=black; else side=white; fi
-    case $result in
-      1/2-1/2) tally[$side-drawn]=$((tally[$side-drawn] + 1)) ;;
-      1-0) [[ $side == white ]] && tally[$side-won]=$((tally[$side-won] + 1)) || tally[$side-lost]=$((tally[$side-lost] + 1)) ;;
-      0-1) [[ $side == black ]] && tally[$side-won]=$((tally[$side-won] + 1)) || tally[$side-lost]=$((tally[$side-lost] + 1)) ;;
-      *) unfinished=$((unfinished + 1)); echo "Game $round: unfinished ($result) $comment" ;;
-    esac
-    fault=$(fault_of "$comment")
-    [[ -n $fault ]] || continue
-    blamed=$(blamed_side "$result" "$comment")
-    if [[ $blamed == "$side" || $blamed == both ]]; then
-      faults=$((faults + 1))
-      echo "Game $round: FAULT of the engine playing $side: $fault $comment"
-    else
-      opponent_faults=$((opponent_faults + 1))
-      echo "Game $round: fault of the opponent: $fault $comment"
-    fi
-  done < <(games_of "$pgn")
-fi
-
-# Exit statuses of the engine processes: anything but 0 is a crash.
-crashes_of() {
-  [[ -f $1 ]] || return 0
-  grep -v -x 0 "$1" || true
-}
-for code in $(crashes_of "$work/first.status"); do
-  faults=$((faults + 1))
-  echo "FAULT: the engine exited with status $code"
-done
-for code in $(crashes_of "$work/second.status"); do
-  opponent_faults=$((opponent_faults + 1))
-  echo "The opponent exited with status $code"
+for pid in "${workers[@]}"; do
+  wait "$pid" || true
 done
 
-# A move out of turn during a game is forfeited as invalid (in the PGN), but
-# where xboard drops one without a word only its log tells. Extra moves that
-# cross a game's end (the engine moved before it read "result" or "force") are
-# a race of the protocol and only counted.
-log_count() {
-  [[ -f $log ]] || { echo 0; return; }
-  grep -a -c -e "$1" "$log" || true
-}
-out_of_turn=$(log_count 'Ignoring move out of turn by first')
-if ((out_of_turn > 0)); then
-  faults=$((faults + out_of_turn))
-  echo "FAULT: $out_of_turn move(s) of the engine for the wrong side (see $log)"
-fi
-extra=$(log_count 'extra move from first')
-((extra == 0)) || echo "Note: $extra move(s) of the engine arrived after its game had ended"
-refused=$(log_count '<first : \(Illegal move\|Error\)')
-((refused == 0)) || echo "Note: the engine answered $refused line(s) of xboard with an error (see $log)"
-
-won=$((tally[white-won] + tally[black-won]))
-lost=$((tally[white-lost] + tally[black-lost]))
-drawn=$((tally[white-drawn] + tally[black-drawn]))
-points=$(awk -v w="$won" -v d="$drawn" 'BEGIN { printf "%.1f", w + d / 2 }')
-echo "Engine: $first"
-echo "Opponent: $second"
-echo "Games: $played of $games, score $points/$played (+$won -$lost =$drawn)"
-echo "  as white: +${tally[white-won]} -${tally[white-lost]} =${tally[white-drawn]}"
-echo "  as black: +${tally[black-won]} -${tally[black-lost]} =${tally[black-drawn]}"
-echo "Faults: $faults of the engine, $opponent_faults of the opponent"
-echo "PGN: $pgn"
-
-status=0
-if ((timed_out)); then
-  echo "xboard did not finish within $timeout seconds"
-  status=1
-fi
-if ((played < games || unfinished > 0)); then
-  echo "Match unfinished: $((games - played + unfinished)) game(s) missing or without result"
-  status=1
-fi
-((faults == 0)) || status=1
-exit $status
+jobs=()
+for ((n = 0; n < games; n++)); do
+  jobs+=("$work/job-$n")
+done
+python3 "$report" report --games "$games" --pgn "$pgn" --engine "$first" --opponent "$second" \
+  --limit "$timeout" "${jobs[@]}"

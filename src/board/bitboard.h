@@ -99,6 +99,10 @@ class BitBoard {
   void UpdateHashPiece(int8_t s, int8_t p);
   void UpdateHashCode(int8_t a, int8_t b, int8_t p);
   int countMaterial();
+  // A set-up's en-passant square stays only when the board agrees with it: a
+  // pawn of the side that has just moved on its fourth rank, with the square
+  // it passed over and the one it came from empty. Otherwise there is none.
+  void dropImpossibleEnPassant();
   int findPiece(int start, int8_t p) const;
   int findPieceRow(char rankDigit, int8_t p) const;
   int findPieceFile(char fileLetter, int8_t p) const;

@@ -8,9 +8,8 @@
 
 namespace {
 
-// A king removed with setSquare leaves its old square behind, so an absent
-// king only requires nothing of its square.
-bool kingSquareAgrees(Bitboard king, int8_t square) { return king == 0 || BitBoard::lsb(king) == square; }
+// The first king of the colour in scan order, 0 when it has none.
+bool kingSquareAgrees(Bitboard king, int8_t square) { return BitBoard::lsb(king) == square; }
 
 bool sameInts(const int* a, const int* b, int n) { return std::memcmp(a, b, n * sizeof(int)) == 0; }
 
@@ -64,12 +63,7 @@ bool BitBoard::isConsistent() const {
     key ^= (uint32_t)theHash->keys[s][p];
     if (squareops::isPawn(p)) pawnKey ^= (uint32_t)theHash->keys[s][p];
   }
-  // MakeMove counts a taken king as a piece taken. Only a set-up position
-  // that leaves the side not to move in check lets a search take a king, so
-  // each missing king allows one piece less than the board shows.
-  const int missingKings = (whiteKing == 0) + (blackKing == 0);
-  const bool piecesAgree = numPieces <= pieces && numPieces >= pieces - missingKings;
-  return (int16_t)sum == material && piecesAgree && key == hashKey && pawnKey == pawnHashKey;
+  return (int16_t)sum == material && numPieces == pieces && key == hashKey && pawnKey == pawnHashKey;
 }
 
 bool BitBoard::samePosition(const BitBoard& o) const {

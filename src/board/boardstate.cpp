@@ -103,6 +103,18 @@ int BitBoard::countMaterial() {
   return sum;
 }
 
+void BitBoard::dropImpossibleEnPassant() {
+  const int s = enPassantSquare;
+  // White to move: black has just moved a pawn from rank 7 to rank 5.
+  const bool blackJustMoved = sideToMove == WHITE;
+  const int pawn = blackJustMoved ? BPAWN : WPAWN;
+  const int fourthRank = blackJustMoved ? 5 : 4;
+  const int back = blackJustMoved ? 8 : -8;
+  const bool agrees = s >= 1 && s <= 64 && rankOf[s] == fourthRank && squareops::pieceOn(*this, s) == pawn &&
+                      squareops::pieceOn(*this, s + back) == EMPTY && squareops::pieceOn(*this, s + 2 * back) == EMPTY;
+  if (!agrees) enPassantSquare = 0;
+}
+
 int BitBoard::findPiece(int start, int8_t p) const {
   if (start < 1 || start > 64) return -1;
   for (int s = start; s <= 64; ++s)

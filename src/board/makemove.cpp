@@ -49,9 +49,19 @@ constexpr Bitboard kCorners = 0x8100000000000081ULL;  // a1, h1, a8, h8
 inline bool isPiece(int p) { return static_cast<unsigned>(p) < 14 && ((0x3F7Eu >> p) & 1); }
 inline bool isWhite(int p) { return p < BKING; }
 
-inline void setKingSquare(BitBoard& b, int p, int s) {
-  if (p == WKING) b.whiteKingSquare = (int8_t)s;
-  else if (p == BKING) b.blackKingSquare = (int8_t)s;
+inline bool isKing(int p) { return p == WKING || p == BKING; }
+
+// A colour's king square is its first king in scan order, 0 when it has
+// none: a set-up may hold two kings of a colour or none, and a search may
+// take one. Called after the king's bitboard has changed.
+inline void syncKingSquare(BitBoard& b, int p) {
+  if (p == WKING) b.whiteKingSquare = (int8_t)BitBoard::lsb(b.whiteKing);
+  else if (p == BKING) b.blackKingSquare = (int8_t)BitBoard::lsb(b.blackKing);
+}
+
+inline void syncKingSquares(BitBoard& b) {
+  syncKingSquare(b, WKING);
+  syncKingSquare(b, BKING);
 }
 
 // The four castling rights lie in the same order in the board and the move.
@@ -150,7 +160,7 @@ inline void takeVictim(BitBoard& b, const int32_t (*keys)[16], int to, int victi
   if (isPawn(victim)) {
     b.pawnHashKey ^= (uint32_t)keys[to][victim];
     --pawnsOnFile(b, victim)[fileOf[to]];
-  } else {
+  } else if (!isKing(victim)) {
     --b.numPieces;
   }
 }
@@ -158,7 +168,7 @@ inline void takeVictim(BitBoard& b, const int32_t (*keys)[16], int to, int victi
 inline void returnVictim(BitBoard& b, int to, int captured) {
   b.material = addMaterial(b.material, b.pieceValue[captured]);
   if (isPawn(captured)) ++pawnsOnFile(b, captured)[fileOf[to]];
-  else if (captured != EMPTY) ++b.numPieces;
+  else if (captured != EMPTY && !isKing(captured)) ++b.numPieces;
 }
 
 [[gnu::noinline]] void promoteKeys(BitBoard& b, const int32_t (*keys)[16], int to, int piece, int promotion) {
@@ -205,12 +215,13 @@ inline void placeDirect(BitBoard& b, Bitboard fromBit, Bitboard toBit, int from,
       b.blackPieces &= ~toBit;
       --b.blackPieceCount;
     }
+    syncKingSquare(b, victim);
   }
   Bitboard& kind = b.*kKinds[piece];
   kind = (kind & ~fromBit) | toBit;
   Bitboard& side = isWhite(piece) ? b.whitePieces : b.blackPieces;
   side = (side & ~fromBit) | toBit;
-  setKingSquare(b, piece, to);
+  syncKingSquare(b, piece);
 }
 
 // The reverse of placeDirect, for a board on which the piece stands on `to`
@@ -224,7 +235,7 @@ inline void returnDirect(BitBoard& b, Bitboard fromBit, Bitboard toBit, int from
   kind = (kind & ~toBit) | fromBit;
   Bitboard& side = isWhite(piece) ? b.whitePieces : b.blackPieces;
   side = (side & ~toBit) | fromBit;
-  setKingSquare(b, piece, from);
+  syncKingSquare(b, piece);
   if (captured != EMPTY) {
     b.*kKinds[captured] |= toBit;
     ++b.totalPieces;
@@ -235,7 +246,7 @@ inline void returnDirect(BitBoard& b, Bitboard fromBit, Bitboard toBit, int from
       b.blackPieces |= toBit;
       ++b.blackPieceCount;
     }
-    setKingSquare(b, captured, to);
+    syncKingSquare(b, captured);
   }
 }
 
@@ -275,6 +286,7 @@ inline void returnDirect(BitBoard& b, Bitboard fromBit, Bitboard toBit, int from
     putPiece(b, to, piece);
   }
   putPiece(b, from, EMPTY);
+  syncKingSquares(b);
 
   b.enPassantSquare = doubleStepSquare(piece, from, to);
   finishMove(b, 1);
@@ -305,6 +317,7 @@ inline void returnDirect(BitBoard& b, Bitboard fromBit, Bitboard toBit, int from
   }
   if (promotion != 0) unpromote(b, to, piece, promotion);
   putPiece(b, to, m->captured);
+  syncKingSquares(b);
   finishMove(b, -1);
 }
 

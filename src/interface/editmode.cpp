@@ -6,6 +6,7 @@
 #include "interfac.h"
 #include "output.h"
 #include "rules.h"
+#include "search.h"
 
 namespace {
 
@@ -56,6 +57,9 @@ void InterfaceX::EditMode() {
   }
   board->countMaterial();
   board->HashCode();
+  board->dropImpossibleEnPassant();
+  // The edited position is a new start: no earlier move can be taken back on it.
+  theSearch->restartRecord();
 }
 
 void InterfaceX::PrintLegal() {

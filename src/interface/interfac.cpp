@@ -3,6 +3,8 @@
 #include "interfac.h"
 
 #include <chrono>
+#include <cstdio>
+#include <system_error>
 #include <thread>
 
 #include "search.h"
@@ -35,7 +37,14 @@ InterfaceX::~InterfaceX() {
 }
 
 void InterfaceX::Go() {
-  std::thread input(InputThread, this);
+  std::thread input;
+  try {
+    input = std::thread(InputThread, this);
+  } catch (const std::system_error& e) {
+    // Without the input thread no command can be read: end as "quit" does.
+    std::fprintf(stderr, "quorvath: cannot start the input thread (%s); ending\n", e.what());
+    return;
+  }
   ThinkingLoop();
   // The input thread ends right after "quit" or the end of input, both of
   // which are what ends the thinking loop.

@@ -139,9 +139,19 @@ void InterfaceX::Test(char* fileName) {
   }
 
   s->testRunning = true;
+  // Each position is a set-up: nothing played before the suite can be taken
+  // back on it afterwards.
+  s->restartRecord();
   Totals totals;
+  // A record that cannot be read ends the suite: reading on from the middle
+  // of it finds no next record, and an endless stream such as /dev/zero
+  // would never reach its end.
   while (!reader->EndOfFile()) {
-    if (reader->getNextPosition()) runPosition(*this, *reader, totals);
+    if (!reader->getNextPosition()) {
+      if (!reader->EndOfFile()) out::printf("%s is corrupt or is not a fen or epd-file\n", fileName);
+      break;
+    }
+    runPosition(*this, *reader, totals);
   }
   s->testRunning = false;
   printSummary(fileName, totals);

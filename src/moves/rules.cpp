@@ -20,11 +20,16 @@ class LegalityTest {
     ownKing_ = mover_ == WHITE ? WKING : BKING;
     inCheck_ = attacked(board, static_cast<char>(mover_), static_cast<char>(king_));
     pinned_ = onBoard(king_) ? pinCandidates() : 0;
+    // With a second king of the mover's on the board, which king is guarded
+    // can change with a king move: only playing tells.
+    const Bitboard kings = mover_ == WHITE ? board->whiteKing : board->blackKing;
+    oneKing_ = BitBoard::popCount(kings) <= 1;
   }
 
   enum Way { FREE, KING_STEP, PLAY };
 
   Way howToTell(const CompactMove& m) const {
+    if (!oneKing_) return PLAY;
     if (m.piece == ownKing_) {
       int step = m.to - m.from;
       return step == 2 || step == -2 ? PLAY : KING_STEP;
@@ -73,6 +78,7 @@ class LegalityTest {
   int king_;
   int8_t ownKing_;
   bool inCheck_;
+  bool oneKing_;
   Bitboard pinned_;
 };
 

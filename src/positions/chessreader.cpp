@@ -79,4 +79,5 @@ void ChessReader::setupBoard(BitBoard* target) const {
   target->enPassantSquare = getEnPassant();
   target->HashCode();
   target->countMaterial();
+  target->dropImpossibleEnPassant();
 }

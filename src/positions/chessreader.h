@@ -44,7 +44,8 @@ class ChessReader {
   static int textFind(const char* text, const char* pattern);
 
   // Puts the last record read on a board: ClearBoard, the squares, side,
-  // castling, clock and en passant, then HashCode and countMaterial.
+  // castling, clock and en passant, then HashCode and countMaterial; an
+  // en-passant square the board contradicts is dropped.
   void setupBoard(BitBoard* target) const;
 };
 

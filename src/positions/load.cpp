@@ -3,7 +3,6 @@
 #include <string>
 
 #include "chessreader.h"
-#include "movelist.h"
 #include "output.h"
 #include "search.h"
 
@@ -37,9 +36,7 @@ void Search::load(char* name, BitBoard* gameBoard) {
   // starts counting afresh.
   gameBoard->plyCount = 0;
   // Moves made before the loaded position cannot be taken back.
-  repeatCount = 0;
-  delete gameMoves;
-  gameMoves = new MoveList();
+  restartRecord();
   announceLoaded(reader);
   stopScoreHigh = 20000;
   stopScoreLow = -20000;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "output.h"
+#include "rules.h"
 #include "search.h"
 
 namespace {
@@ -21,16 +22,21 @@ int16_t aspirationWidth(const BitBoard* b) {
 }
 
 // Clock budget: a share of the remaining time that grows as the game goes on.
+// In 64 bits, since the clock may hold any 32-bit value; every share is at
+// most a tenth of what is left, so the result fits again.
 int32_t clockBudget(int32_t centis, int movesEach) {
+  // An overdrawn clock gets the smallest budget, never a negative one.
+  if (centis <= 0) return 0;
+  const int64_t millis = int64_t{centis} * 10;
   // A fixed 500 ms a move empties the last 30 seconds of a sudden-death
   // clock in some fifty moves, and every move costs about 40 ms of polling on
   // top of its budget: below 20 seconds spend an eightieth of what is left,
   // so endgames of 200 moves still fit into one minute.
-  if (centis < 2000) return centis * 10 / 80;
+  if (centis < 2000) return static_cast<int32_t>(millis / 80);
   if (centis < 3000) return 500;
   if (centis < 6000) return 1000;
   const int c = movesEach < 20 ? 40 : movesEach < 40 ? 60 : movesEach + 10;
-  return (centis * 10) / (c - movesEach);
+  return static_cast<int32_t>(millis / (c - movesEach));
 }
 
 void sleepTenMillis() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
@@ -44,7 +50,7 @@ int32_t Search::timeBudget() const {
     case 0:
       return clockBudget(timeLeft, gameMoves->count / 2);
     case 1:
-      return moveTime;
+      return std::max(moveTime.load(), 0);
     default:
       return kNoLimit;
   }
@@ -90,16 +96,14 @@ void whisper(Search& s, int16_t score, int bestScore, const std::string& info) {
   }
 }
 
-// One iteration at the root. Depth 1 has a window around the material; a
-// fail low there is searched again so that the root gets a best move.
+// One iteration at the root. Depth 1 is searched once in a window around
+// the material: its score may be a bound, and after a fail low the root has
+// no best move yet.
 int16_t searchRoot(Search& s, int16_t windowAlpha, int16_t windowBeta) {
   const uint8_t color = s.computerSide;
   if (s.depth == 1) {
     const int16_t m = s.board->sideToMove == WHITE ? s.board->material : static_cast<int16_t>(-s.board->material);
-    const int16_t low = static_cast<int16_t>(m - 100), high = static_cast<int16_t>(m + 100);
-    int16_t score = s.alfabeta(low, high, color, false);
-    if (score <= low && !s.abortSearch) score = s.alfabeta(-30000, high, color, false);
-    return score;
+    return s.alfabeta(static_cast<int16_t>(m - 100), static_cast<int16_t>(m + 100), color, false);
   }
   int16_t score = s.alfabeta(windowAlpha, windowBeta, color, false);
   if (s.abortSearch) return score;
@@ -113,6 +117,14 @@ int16_t searchRoot(Search& s, int16_t windowAlpha, int16_t windowBeta) {
   if (researched && !s.abortSearch && (score <= windowAlpha || score >= windowBeta))
     score = s.alfabeta(-30000, 30000, color, false);
   return score;
+}
+
+// The first legal move of the root, for a search whose iterations left no
+// best move (a first iteration that failed low and nothing after it).
+void firstLegalMove(BitBoard* root, Move* result) {
+  MoveList* legal = getLegalMoves(root);
+  if (!legal->Empty()) *result = *legal->head->move;
+  delete legal;
 }
 
 // A pondering or analysing search has nothing left to deepen: hold the
@@ -148,6 +160,7 @@ void Search::Go(Move* result, BitBoard* gameBoard) {
   nodes = 0;
   int16_t score = 0, bestScore = 0;
   int16_t windowAlpha = 0, windowBeta = 0;
+  bool completedOne = false;
   std::string info;
 
   for (;;) {
@@ -173,8 +186,12 @@ void Search::Go(Move* result, BitBoard* gameBoard) {
       completedDepth = depth;
       bestScore = score;
       *result = pv[0][0];
+      completedOne = true;
     }
   }
+  // Never an empty move once an iteration has completed: the move would be
+  // played when the clock or the depth limit ends the search.
+  if (completedOne && result->from == 0) firstLegalMove(board, result);
 
   if (!ponderEnabled) {
     if (score > stopScoreHigh)

@@ -1,7 +1,15 @@
 // The Search object: construction, the game record and the repetition stack.
 #include "search.h"
 
+#include <omp.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "sanitizers.h"
 
@@ -19,6 +27,45 @@ const bool kForkClear = false;
 #else
 const bool kForkClear = true;
 #endif
+
+// Each thread of the history loop's team clears at least this many counters:
+// a thread for fewer costs more to start and wake than it saves.
+const int kCountersPerThread = 4096;
+
+// The runtime ends the process when it cannot create a thread of a team, as
+// under a tight address-space limit. So every thread that forks tries first
+// whether the team's threads can be started at all (each calling thread has a
+// team of its own); when they cannot, the loop runs on the calling thread from
+// then on, after one line on standard error.
+bool teamCanStart(int workers) {
+  std::vector<std::thread> started;
+  bool ok = true;
+  try {
+    for (int i = 0; i < workers; ++i) started.emplace_back([] {});
+  } catch (const std::system_error&) {
+    ok = false;
+  }
+  for (std::thread& t : started) t.join();
+  return ok;
+}
+
+// Once a team could not start, no thread forks again (and the line is printed once).
+std::atomic<bool> clearAlone{false};
+
+int historyTeam(int counters) {
+  thread_local int checked = 1;  // the largest team this thread has seen start
+  const int team = std::min(omp_get_max_threads(), (counters + kCountersPerThread - 1) / kCountersPerThread);
+  if (!kForkClear || clearAlone || team <= 1) return 1;
+  if (team > checked) {
+    if (!teamCanStart(team - 1)) {
+      if (!clearAlone.exchange(true))
+        std::fprintf(stderr, "quorvath: cannot start threads to clear the history; clearing it on one thread\n");
+      return 1;
+    }
+    checked = team;
+  }
+  return team;
+}
 
 void blankMove(Move& m) {
   m = Move(0, 0, 0, 0, 0);
@@ -54,8 +101,15 @@ Search::~Search() {
 void Search::clearHistory() {
   int32_t* counters = &history[0][0];
   const int n = 120 * 120;
-#pragma omp parallel for schedule(static) if (kForkClear)
+  const int team = historyTeam(n);
+#pragma omp parallel for schedule(static) num_threads(team) if (kForkClear && team > 1)
   for (int i = 0; i < n; ++i) counters[i] = 0;
+}
+
+void Search::restartRecord() {
+  repeatCount = 0;
+  delete gameMoves;
+  gameMoves = new MoveList();
 }
 
 void Search::newGame(BitBoard* gameBoard) {
@@ -67,8 +121,7 @@ void Search::newGame(BitBoard* gameBoard) {
   if (theHash && theHash->ready()) theHash->clear();
   stopScoreHigh = 20000;
   stopScoreLow = -20000;
-  delete gameMoves;
-  gameMoves = new MoveList();
+  restartRecord();
   timeLeft = moveTime.load();
   computerSide = 0;
   force = false;

@@ -70,6 +70,9 @@ class Search {
 
   // Game record.
   void newGame(BitBoard* gameBoard);
+  // The game record starts afresh from the game board as it stands: no move
+  // before it can be taken back, no earlier position counts as a repetition.
+  void restartRecord();
   void makeMove(Move* move, BitBoard* gameBoard);
   bool takeback(BitBoard* gameBoard);
   void pushRepeat(uint32_t key);

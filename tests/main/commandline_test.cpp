@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "commandline.h"
 #include "hash.h"
 #include "interfac.h"
+#include "sanitizers.h"
 #include "support/engine_process.h"
 
 namespace {
@@ -210,6 +212,40 @@ TEST(CommandLineTest, NoEngineWithoutHashTables) {
   EXPECT_EQ(theHash, nullptr);
   Hash::injectAllocationFailures = 0;
   theHash = saved;
+}
+
+// Under an address-space limit the threads the engine wants may not start.
+// Whatever the limit, it ends with status 0 and says so in a line of its own
+// on standard error, instead of the runtime ending it or an abort. The
+// sanitizers reserve far more address space than any such limit allows.
+
+TEST(CommandLineTest, AnAddressSpaceLimitNeverAbortsTheEngine) {
+#ifdef QUORVATH_SANITIZED
+  GTEST_SKIP() << "a sanitizer build cannot run under an address-space limit";
+#endif
+  const Lines ours = {"quorvath: cannot start threads to clear the history; clearing it on one thread",
+                      "quorvath: cannot start the input thread (Resource temporarily unavailable); ending",
+                      "Not enough memory for transposition tables."};
+  for (const char* kb : {"12000", "16000", "24000", "32000", "60000", "120000"}) {
+    for (const char* threads : {"", "OMP_NUM_THREADS=1 "}) {
+      for (const char* size : {"", " -h 10"}) {
+        const std::string command = std::string("ulimit -v ") + kb + "; exec env " + threads + QUORVATH_BINARY + size;
+        EngineProcess engine("/bin/bash", {"-c", command}, EngineProcess::Stderr::Merge);
+        ASSERT_TRUE(engine.started());
+        engine.send("sd 2\ngo\n");
+        engine.closeInput();
+        auto out = engine.readToEof(kTimeoutMs);
+        ASSERT_TRUE(out) << command;
+        EXPECT_EQ(engine.waitExit(kTimeoutMs), 0) << command << "\n" << engine.transcriptText();
+        for (const std::string& line : *out) {
+          if (line.rfind("quorvath:", 0) == 0 || line.find("libgomp") != std::string::npos ||
+              line.find("terminate") != std::string::npos) {
+            EXPECT_NE(std::find(ours.begin(), ours.end(), line), ours.end()) << command << ": " << line;
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -7,13 +7,10 @@ match="$source_dir/tools/xboard_match.sh"
 faulty="$source_dir/tests/scripts/fixtures/fault_engine.sh"
 fairymax="$source_dir/tests/scripts/fixtures/fairymax.sh"
 
-for tool in xboard fairymax; do
-  dpkg -s "$tool" >/dev/null 2>&1 || { echo "$tool not installed: skipped"; exit 77; }
-done
-command -v xvfb-run >/dev/null && command -v xauth >/dev/null || { echo "xvfb not installed: skipped"; exit 77; }
+# shellcheck source=lib/gui_tools.sh
+source "$source_dir/tests/scripts/lib/gui_tools.sh"
+start_gui_test
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 failures=0
 # Far above the longest match here (two games of 20 s a side), so that only a
 # hang reaches it; the build stretches it for slower builds.

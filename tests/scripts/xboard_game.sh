@@ -8,13 +8,10 @@ quorvath=$1
 source_dir=$2
 fairymax="$source_dir/tests/scripts/fixtures/fairymax.sh"
 
-for tool in xboard fairymax; do
-  dpkg -s "$tool" >/dev/null 2>&1 || { echo "$tool not installed: skipped"; exit 77; }
-done
-command -v xvfb-run >/dev/null && command -v xauth >/dev/null || { echo "xvfb not installed: skipped"; exit 77; }
+# shellcheck source=lib/gui_tools.sh
+source "$source_dir/tests/scripts/lib/gui_tools.sh"
+start_gui_test
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 # Only the engine's side is judged: a game spoilt by fairymax (it exited, or
 # the match script blames it) with no fault of the engine is played again.
 for attempt in 1 2 3; do

@@ -1,4 +1,6 @@
 // The time budget of a search, by think mode and clock.
+#include <cstdint>
+
 #include "searchfixture.h"
 
 namespace {
@@ -35,6 +37,13 @@ TEST_F(SearchBudget, ClockModeTable) {
       {1000, 0, 125},
       {400, 0, 50},
       {0, 0, 0},
+      // Any clock the commands can set: computed in 64 bits, at most a tenth
+      // of what is left, and an overdrawn clock gets the smallest budget.
+      {300000000, 0, 75000000},
+      {INT32_MAX, 0, 536870911},
+      {INT32_MAX, 45, INT32_MAX},
+      {-100, 0, 0},
+      {INT32_MIN, 0, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(budget(0, c.centis, c.movesEach), c.expected) << c.centis << " cs after " << c.movesEach;
@@ -43,6 +52,9 @@ TEST_F(SearchBudget, ClockModeTable) {
 TEST_F(SearchBudget, OtherModesAndSearchesWithoutLimit) {
   theSearch->moveTime = 2000;
   EXPECT_EQ(budget(1, 100, 0), 2000);
+  theSearch->moveTime = INT32_MIN;
+  EXPECT_EQ(budget(1, 100, 0), 0);
+  theSearch->moveTime = 2000;
   EXPECT_EQ(budget(2, 100, 0), 10000000);
   EXPECT_EQ(budget(7, 30000, 0), 10000000);
   EXPECT_EQ(budget(0, 30000, 0, false), 10000000);  // pondering
@@ -86,7 +98,7 @@ TEST_F(SearchBudget, AnOverdrawnClockStillGivesAMove) {
   ::testing::internal::CaptureStdout();
   theSearch->Go(&best, game);
   ::testing::internal::GetCapturedStdout();
-  EXPECT_LT(theSearch->timeLimit, 0);
+  EXPECT_EQ(theSearch->timeLimit, 0);
   EXPECT_TRUE(theSearch->timeUp);
   EXPECT_GE(theSearch->completedDepth, 1);
   EXPECT_NE(best.from, 0);

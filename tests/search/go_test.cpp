@@ -196,4 +196,32 @@ TEST_F(SearchGo, StoppedSearchReturnsAnEmptyMove) {
   EXPECT_FALSE(theSearch->searchFinished);
 }
 
+// Depth 1 is searched once, in a window of a pawn around the material: here
+// every move loses material, so it fails low, prints its bound without a
+// move, and depth 2 starts from that bound.
+const char* kFailsLowAtDepthOne = "7k/8/8/3p4/2N1N3/8/8/K7 w - - 0 1";
+
+TEST_F(SearchGo, FirstIterationIsOneSearchInAWindowAroundTheMaterial) {
+  setFen(kFailsLowAtDepthOne);
+  std::string out;
+  Move best = search(3, &out);
+  const std::vector<std::string> printed = lines(out);
+  ASSERT_EQ(printed.size(), 3u) << out;
+  EXPECT_EQ(printed[0], "1 400 0 42 ");
+  EXPECT_EQ(printed[1].substr(printed[1].find(' ')), " 110 0 186 c4e5 d5e4 ") << printed[1];
+  EXPECT_EQ(text(best), "c4e5");
+}
+
+// A search that ends on that first iteration has no best move of its own; it
+// still returns a legal move, the first of the legal list, and its bound.
+TEST_F(SearchGo, SearchEndingOnAFailedLowFirstIterationReturnsTheFirstLegalMove) {
+  setFen(kFailsLowAtDepthOne);
+  MoveList* legal = getLegalMoves(game);
+  const std::string first = text(*legal->head->move);
+  delete legal;
+  Move best = search(1);
+  EXPECT_EQ(text(best), first);
+  EXPECT_EQ(best.value, 400);
+}
+
 }  // namespace

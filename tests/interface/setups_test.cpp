@@ -1,0 +1,206 @@
+// Set-ups through the real binary: what "load", "edit" and "test" leave
+// behind must be a game the engine can play and take back soundly.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <string>
+
+#include "positions/tempdir.h"
+#include "session.h"
+
+namespace {
+
+bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
+std::string lineStarting(const Lines& lines, const std::string& prefix) {
+  for (const std::string& l : lines)
+    if (startsWith(l, prefix)) return l;
+  return "";
+}
+
+Lines legalMoves(Session& s) {
+  s.send("legal");
+  return s.sync();
+}
+
+// An en-passant square is kept only when its pawn stands there with the two
+// squares behind it empty; otherwise neither the list nor the search has an
+// en-passant capture.
+TEST(InterfaceSetUps, EnPassantSquareOnlyWhereTheBoardAgrees) {
+  struct Case {
+    const char* fen;
+    const char* capture;
+    bool kept;
+  } cases[] = {
+      {"4k3/8/8/8/pP6/8/8/4K3 b - b3 0 1", "a4b3", true},
+      {"4k3/8/8/8/pP6/1n6/8/4K3 b - b3 0 1", "a4b3", false},  // own knight on the passed-over square
+      {"4k3/8/8/8/pP6/8/1N6/4K3 b - b3 0 1", "a4b3", false},  // a piece where the pawn came from
+      {"4k3/8/8/8/3pQ3/8/8/4K3 b - e3 0 1", "d4e3", false},   // a queen where the pawn should be
+      {"4k3/8/8/8/3pK3/8/8/8 b - e3 0 1", "d4e3", false},     // a king
+      {"4k3/8/8/8/3pP3/8/8/4K3 w - e3 0 1", "d4e3", false},   // the pawn's own side to move
+      {"4k3/8/8/3Pp3/8/8/8/4K3 w - e6 0 1", "d5e6", true},
+      {"4k3/4r3/8/3Pp3/8/8/8/4K3 w - e6 0 1", "d5e6", false},
+  };
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  for (const Case& c : cases) {
+    Session s;
+    s.send("load " + dir.write("pos.fen", std::string(c.fen) + "\n"));
+    ASSERT_EQ(s.sync(), Lines{"Position loaded"}) << c.fen;
+    EXPECT_EQ(contains(legalMoves(s), c.capture), c.kept) << c.fen;
+    if (c.kept) continue;
+    // The search must not find the capture either.
+    s.sendAll({"sd 2", "go"});
+    Lines out = s.untilMove();
+    EXPECT_NE(out.empty() ? "" : out.back(), std::string("move ") + c.capture) << c.fen;
+  }
+}
+
+// Edit mode keeps the side to move and the old en-passant square; the square
+// goes when the edited board no longer has the pawn on it.
+TEST(InterfaceSetUps, EditModeDropsAnEnPassantSquareItsBoardContradicts) {
+  Session s;
+  s.sendAll({"force", "e2e4", "edit", "#", "Ke1", "Qe4", "c", "Ke8", "Pd4", "."});
+  EXPECT_FALSE(contains(legalMoves(s), "d4e3"));
+  s.sendAll({"sd 3", "go"});
+  Lines out = s.untilMove();
+  EXPECT_NE(out.empty() ? "" : out.back(), "move d4e3");
+
+  Session kept;
+  kept.sendAll({"force", "e2e4", "edit", "#", "Ke1", "Pe4", "c", "Ke8", "Pd4", "."});
+  EXPECT_TRUE(contains(legalMoves(kept), "d4e3"));
+}
+
+// The set-up position is a new start: "undo" and "remove" cannot take back a
+// move played before an edit or before a test run.
+TEST(InterfaceSetUps, NoTakebackAcrossAnEditOrATest) {
+  Session s;
+  s.sendAll({"new", "force", "e2e4", "e7e5", "edit", "#", "Ke1", "c", "Ke8", ".", "bd"});
+  const std::string edited = lineStarting(s.sync(), "Hashvalue: ");
+  s.sendAll({"undo", "remove"});
+  EXPECT_EQ(s.sync(), (Lines{"Takeback not possible", "Takeback not possible"}));
+  s.send("bd");
+  Lines board = s.sync();
+  EXPECT_EQ(lineStarting(board, "Hashvalue: "), edited);
+  EXPECT_EQ(lineStarting(board, "Material: "), "Material: 0");
+  EXPECT_EQ(lineStarting(board, "Total pieces :"), "Total pieces :2");
+  // A move played on the edited board is taken back to the edited board.
+  s.sendAll({"e1e2", "undo", "bd"});
+  EXPECT_EQ(lineStarting(s.sync(), "Hashvalue: "), edited);
+
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  std::string suite = dir.write("suite.epd", "6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Ra8#; id \"m1\";\n");
+  Session t;
+  t.sendAll({"new", "sd 1", "e2e4"});
+  t.untilMove();
+  t.send("test " + suite);
+  Lines run = t.sync();
+  ASSERT_TRUE(contains(run, "Number of test positions: 1")) << t.engine.transcriptText();
+  t.sendAll({"undo", "bd"});
+  Lines after = t.sync();
+  EXPECT_TRUE(contains(after, "Takeback not possible"));
+  // The suite's last position stays as it was: no pawn comes back on e2 or e7.
+  std::array<std::string, 65> cells = t.board();
+  EXPECT_EQ(cells[sq("e2")], "  ");
+  EXPECT_EQ(cells[sq("e7")], "  ");
+  EXPECT_EQ(cells[sq("a1")], "WR");
+}
+
+// A suite that cannot be read to its end (an endless stream, or a record in
+// the middle that is not one) ends there with its summary, and the engine
+// reads its next command.
+TEST(InterfaceSetUps, ASuiteEndsAtItsFirstUnreadableRecord) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string zero = dir.path() + "/zero.epd";
+  ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+  const std::string good = "6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Ra8#; id \"m1\";\n";
+  std::string broken = dir.write("broken.epd", good + "6k1/5ppp/8/8/8/8/8/R5K1 x - - bm Ra8#;\n" + good);
+  Session s;
+  s.sendAll({"sd 2", "test " + zero});
+  Lines endless = s.sync();
+  EXPECT_TRUE(contains(endless, lowered(zero) + " is corrupt or is not a fen or epd-file"));
+  EXPECT_TRUE(contains(endless, "Number of test positions: 0"));
+  s.send("test " + broken);
+  Lines partial = s.sync();
+  EXPECT_TRUE(contains(partial, lowered(broken) + " is corrupt or is not a fen or epd-file"));
+  EXPECT_TRUE(contains(partial, "Number of test positions: 1"));
+  EXPECT_TRUE(contains(partial, "Number of solutions found: 1"));
+  s.send("load " + zero);
+  EXPECT_EQ(s.sync(), Lines{lowered(zero) + " is corrupt or is not a fen or epd-file"});
+  s.send("quit");
+  EXPECT_EQ(s.engine.waitExit(kReplyMs), 0);
+}
+
+// Depth 1 fails low here (every move loses material); a search that ends
+// there still plays a legal move, the first of the list.
+TEST(InterfaceSetUps, ASearchEndingOnAFailedLowFirstIterationPlaysALegalMove) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  Session s;
+  s.send("load " + dir.write("low.fen", "7k/8/8/3p4/2N1N3/8/8/K7 w - - 0 1\n"));
+  s.sync();
+  const Lines legal = legalMoves(s);
+  ASSERT_FALSE(legal.empty());
+  s.sendAll({"sd 1", "go"});
+  Lines out = s.untilMove();
+  ASSERT_GE(out.size(), 2u);
+  EXPECT_EQ(out[out.size() - 2], "1 400 0 42 ");
+  EXPECT_EQ(out.back(), "move " + legal.front());
+}
+
+// Clocks at the ends of the 32-bit range: the budget neither overflows (the
+// sanitizer build ends on that) nor wraps, and the engine moves. A mate in one
+// ends each search at once whatever its budget.
+TEST(InterfaceSetUps, ExtremeClocksStillGiveAMove) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string mate = dir.write("mate.fen", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\n");
+  const Lines clocks[] = {{"time 300000000"}, {"time -2147483648"}, {"level 0 999999 0"}, {"st -5"}};
+  for (const Lines& clock : clocks) {
+    Session s;
+    s.send("load " + mate);
+    s.sendAll(clock);
+    s.send("go");
+    Lines out = s.untilMove();
+    EXPECT_EQ(out.empty() ? "" : out.back(), "move a1a8") << clock.front();
+    s.send("quit");
+    EXPECT_EQ(s.engine.waitExit(kReplyMs), 0) << clock.front();
+  }
+}
+
+// Set-ups no game reaches, loaded from a file and searched; the debug and
+// sanitizer builds check the board around every move the search makes.
+TEST(InterfaceSetUps, ImpossibleLoadedPositionsAreSearchedAndTakenBack) {
+  const char* kFens[] = {
+      "4k3/8/8/8/8/8/8/K3K3 w - - 0 1",           // two white kings
+      "4k3/8/8/8/8/8/8/K3K3 b - - 0 1",           // ... with black to move
+      "4k3/8/8/8/8/8/3q4/8 w - - 0 1",            // no white king
+      "8/8/8/8/8/8/8/8 w - - 0 1",                // no king at all
+      "8/8/8/8/8/8/P2k4/4K3 b - - 0 1",           // white, not to move, in check
+      "4k3/8/8/8/8/8/8/4RK2 w - - 0 1",           // black, not to move, in check
+      "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1",     // both castlings on both sides
+      "P3k2p/8/8/8/8/8/8/p3K2P w - - 0 1",        // pawns on the back ranks
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+  };
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  for (const char* fen : kFens) {
+    Session s;
+    s.send("load " + dir.write("odd.fen", std::string(fen) + "\n"));
+    s.sendAll({"sd 3", "go"});
+    // A move, or the result line of a position without one.
+    auto out = s.engine.readUntil(
+        [](const std::string& l) { return isMoveLine(l) || l.find(" {") != std::string::npos; }, kReplyMs);
+    EXPECT_TRUE(out) << fen << "\n" << s.engine.transcriptText();
+    s.sendAll({"legal", "bd", "escapes", "undo", "force", "go", "undo", "undo"});
+    s.sync();
+    s.send("quit");
+    EXPECT_EQ(s.engine.waitExit(kReplyMs), 0) << fen << "\n" << s.engine.transcriptText();
+  }
+}
+
+}  // namespace
