@@ -63,9 +63,10 @@ int parseOptions(int argc, char** argv, Options& options) {
   return 0;
 }
 
-// Why the position cannot be counted, or null. The generators need one king
-// a side, and a king that could be taken ends no tree.
-const char* unplayable(BitBoard* board) {
+// Why the position is no chess position, or null. The engine plays such
+// set-ups, but their counts check a generator against nothing: perft counts
+// are defined for one king a side and no king that could be taken.
+const char* notAChessPosition(BitBoard* board) {
   int whiteKings = 0, blackKings = 0;
   for (int s = 1; s <= 64; ++s) {
     whiteKings += board->getSquare(s) == 1;
@@ -83,7 +84,7 @@ bool setUp(BitBoard* board, const char* fen) {
     std::fprintf(stderr, "Bad FEN \"%s\": placement, side to move, castling and en passant are needed\n", fen);
     return false;
   }
-  if (const char* why = unplayable(board)) {
+  if (const char* why = notAChessPosition(board)) {
     std::fprintf(stderr, "Bad FEN \"%s\": %s\n", fen, why);
     return false;
   }

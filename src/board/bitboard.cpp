@@ -35,8 +35,6 @@ const int fileOf[65] = {0,
 
 namespace {
 
-const int kPieceValues[14] = {0, 0, 900, 500, 300, 310, 100, 0, 0, -900, -500, -300, -310, -100};
-
 bool onBoard(int file, int rank) { return file >= 1 && file <= 8 && rank >= 1 && rank <= 8; }
 
 int squareAt(int file, int rank) { return (rank - 1) * 8 + file; }

@@ -28,6 +28,10 @@ enum SquareName : int8_t {
   A8, B8, C8, D8, E8, F8, G8, H8
 };
 
+// Material by piece code (white positive), copied into every board's
+// pieceValue, which nothing changes afterwards.
+inline constexpr int kPieceValues[14] = {0, 0, 900, 500, 300, 310, 100, 0, 0, -900, -500, -300, -310, -100};
+
 // Program-wide constant tables.
 extern const Bitboard squareBit[65];
 extern const int rankOf[65];

@@ -59,7 +59,7 @@ inline int squareOfBit(Bitboard bit) { return __builtin_ctzll(bit) + 1; }
 // The four nearest pieces are found without branching, and a slider that
 // sees no enemy is done after one test.
 template <int FirstDir, class Sink>
-void sliderCaptures(Sink& sink, Bitboard sliders, Bitboard alone, int8_t aloneCode,
+[[gnu::always_inline]] inline void sliderCaptures(Sink& sink, Bitboard sliders, Bitboard alone, int8_t aloneCode,
                     int8_t queenCode, Bitboard enemy, Bitboard occupied) {
   static_assert(ascending(FirstDir) && !ascending(FirstDir + 1) && ascending(FirstDir + 2) &&
                 !ascending(FirstDir + 3), "lines alternate: climbing, falling, climbing, falling");
@@ -107,6 +107,7 @@ void generateCaptures(Sink& sink) {
 
 template void generateCaptures<ListSink>(ListSink&);
 template void generateCaptures<BufferSink>(BufferSink&);
+template void generateCaptures<CountingSink>(CountingSink&);
 
 MoveList* genCaps(BitBoard* board, int ply) {
   ListSink sink{new MoveList, board, ply};

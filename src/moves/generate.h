@@ -43,6 +43,28 @@ struct BufferSink {
   }
 };
 
+// For counting legal moves: a move that needs no legality test is only
+// counted, the others are kept for the test. Such a move is no king move and
+// no en-passant capture, and its piece stands on none of the doubtful
+// squares (the pinned pieces, or every square when the king is in check).
+struct CountingSink {
+  BitBoard* board;
+  Bitboard doubtful;
+  int8_t ownKing;
+  int untested = 0;
+  int count = 0;
+  CompactMove moves[BufferSink::kCapacity];
+
+  CountingSink(BitBoard* b, Bitboard d, int8_t k) : board(b), doubtful(d), ownKing(k) {}
+  void add(int from, int to, int8_t piece, int8_t promotion = 0, int8_t victim = 0) {
+    if (piece != ownKing && victim == 0 && !(doubtful & bitOf(from))) {
+      ++untested;
+      return;
+    }
+    moves[count++] = {static_cast<int16_t>(from), static_cast<int16_t>(to), promotion, victim, piece};
+  }
+};
+
 // Queen, rook, knight, bishop: the order promotions are pushed in.
 template <int Colour, class Sink>
 void addPromotions(Sink& sink, int from, int to) {

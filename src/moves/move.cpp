@@ -3,15 +3,6 @@
 
 Move::Move() : value(0), promotion(0), to(0), from(0), captured(0), enPassantVictim(0) {}
 
-Move::Move(int8_t from, int8_t to, int8_t promotion, int8_t enPassantVictim, int8_t piece)
-    : value(0),
-      promotion(promotion),
-      to(to),
-      from(from),
-      captured(0),
-      enPassantVictim(enPassantVictim),
-      piece(piece) {}
-
 void Move::Clear() {
   value = 0;
   promotion = 0;

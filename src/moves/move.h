@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "pool.h"
 
@@ -24,7 +25,13 @@ class Move {
   int32_t savedFiftyCounter;
 
   Move();
-  Move(int8_t from, int8_t to, int8_t promotion, int8_t enPassantVictim, int8_t piece);
+  // The generators build millions of these: the eight leading bytes go in
+  // as one store instead of seven.
+  Move(int8_t from, int8_t to, int8_t promotion, int8_t enPassantVictim, int8_t piece) {
+    const uint64_t head = byteAt(promotion, 2) | byteAt(to, 3) | byteAt(from, 4) | byteAt(enPassantVictim, 6) |
+                          byteAt(piece, 7);
+    std::memcpy(static_cast<void*>(this), &head, sizeof head);
+  }
   ~Move() = default;
   void Clear();
   // New 6-byte text such as "e2e4" or "e7e8q"; the caller delete[]s it.
@@ -34,7 +41,17 @@ class Move {
   // per-thread free list keeps that cheap.
   static void* operator new(std::size_t size) { return FixedPool<sizeof(Move)>::allocate(size); }
   static void operator delete(void* p) noexcept { FixedPool<sizeof(Move)>::release(p); }
+
+ private:
+  static uint64_t byteAt(int8_t v, int offset) { return static_cast<uint64_t>(static_cast<uint8_t>(v)) << (8 * offset); }
 };
+
+// The layout the one-store constructor writes: value 0, captured 0.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "little-endian byte order");
+static_assert(offsetof(Move, value) == 0 && offsetof(Move, promotion) == 2 && offsetof(Move, to) == 3 &&
+                  offsetof(Move, from) == 4 && offsetof(Move, captured) == 5 &&
+                  offsetof(Move, enPassantVictim) == 6 && offsetof(Move, piece) == 7,
+              "the leading fields fill eight bytes");
 
 // The letter q, r, n or b of a promotion piece code; NUL for any other code.
 char promotionLetter(int8_t promotion);

@@ -26,16 +26,11 @@ MoveScorer::MoveScorer(int ply, const BitBoard* board) : board_(board), history_
   const Search* s = theSearch;
   if (!s || pushIgnoresOrderingTables) return;
   history_ = s->history;
-  killer1From_ = s->killer1From[ply];
-  killer1To_ = s->killer1To[ply];
-  killer2From_ = s->killer2From[ply];
-  killer2To_ = s->killer2To[ply];
-  killer3From_ = s->killer3From[ply];
-  killer3To_ = s->killer3To[ply];
-  hashFrom_ = s->hashMoveFrom;
-  hashTo_ = s->hashMoveTo;
-  iidFrom_ = s->iidMoveFrom;
-  iidTo_ = s->iidMoveTo;
+  killer1_ = pair(s->killer1From[ply], s->killer1To[ply]);
+  killer2_ = pair(s->killer2From[ply], s->killer2To[ply]);
+  killer3_ = pair(s->killer3From[ply], s->killer3To[ply]);
+  hash_ = pair(s->hashMoveFrom, s->hashMoveTo);
+  iid_ = pair(s->iidMoveFrom, s->iidMoveTo);
 }
 
 void MoveList::Push(Move* move, int ply, BitBoard* board) {

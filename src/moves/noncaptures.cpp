@@ -107,6 +107,7 @@ void generateNonCaptures(Sink& sink) {
 
 template void generateNonCaptures<ListSink>(ListSink&);
 template void generateNonCaptures<BufferSink>(BufferSink&);
+template void generateNonCaptures<CountingSink>(CountingSink&);
 
 MoveList* genNonCaps(BitBoard* board, int ply) {
   ListSink sink{new MoveList, board, ply};

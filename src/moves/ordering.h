@@ -16,26 +16,29 @@ class MoveScorer {
     int32_t s = 0;
     if (history_) {
       s = history_[from][to];
-      if (killer1From_ == from && killer1To_ == to) s += 1500;
-      if (killer2From_ == from && killer2To_ == to) s += 1500;
-      if (killer3From_ == from && killer3To_ == to) s += 1500;
-      if (hashFrom_ == from && hashTo_ == to) s += 100000;
-      if (iidFrom_ == from && iidTo_ == to) s += 1300;
+      const int move = pair(from, to);
+      if (move == killer1_) s += 1500;
+      if (move == killer2_) s += 1500;
+      if (move == killer3_) s += 1500;
+      if (move == hash_) s += 100000;
+      if (move == iid_) s += 1300;
     }
     const int victim = board_->mailbox[static_cast<uint8_t>(to)];
-    if (victim != EMPTY) s += 10 * absolute(board_->pieceValue[victim]) - absolute(board_->pieceValue[piece]);
+    if (victim != EMPTY) s += 10 * absolute(kPieceValues[victim]) - absolute(kPieceValues[piece]);
     return s;
   }
 
  private:
-  static int absolute(int v) { return v < 0 ? -v : v; }
+  static constexpr int absolute(int v) { return v < 0 ? -v : v; }
+  // One number per (from, to) pair of bytes, so that a table move is one
+  // comparison; the search's -1 markers never match a real square pair.
+  static constexpr int pair(int from, int to) { return from * 256 + to; }
 
   const BitBoard* board_;
   // Null when the tables are left out: before a Search exists, and on a
   // thread that lists moves while a search may be writing them.
   const int32_t (*history_)[120];
-  int killer1From_ = 0, killer1To_ = 0, killer2From_ = 0, killer2To_ = 0, killer3From_ = 0, killer3To_ = 0;
-  int hashFrom_ = 0, hashTo_ = 0, iidFrom_ = 0, iidTo_ = 0;
+  int killer1_ = 0, killer2_ = 0, killer3_ = 0, hash_ = 0, iid_ = 0;
 };
 
 #endif

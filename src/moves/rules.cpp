@@ -28,6 +28,10 @@ class LegalityTest {
 
   enum Way { FREE, KING_STEP, PLAY };
 
+  // The squares whose pieces' moves howToTell may send to PLAY.
+  Bitboard doubtful() const { return inCheck_ ? ~Bitboard(0) : pinned_; }
+  int8_t ownKing() const { return ownKing_; }
+
   Way howToTell(const CompactMove& m) const {
     if (!oneKing_) return PLAY;
     if (m.piece == ownKing_) {
@@ -160,15 +164,16 @@ MoveList* getLegalMoves(BitBoard* board) {
   return result;
 }
 
-// The same test as getLegalMoves without building the list: only moves that
-// must be played get a record, on the stack.
+// The same test as getLegalMoves without building the list: moves that
+// need no test are only counted, and only moves that must be played get a
+// record, on the stack.
 int countLegalMoves(BitBoard* board) {
-  BufferSink moves(board);
+  LegalityTest test(board);
+  CountingSink moves(board, test.doubtful(), test.ownKing());
   generateCaptures(moves);
   generateNonCaptures(moves);
-  LegalityTest test(board);
   const Move played = playedRecord(board);
-  int legal = 0;
+  int legal = moves.untested;
   for (int i = 0; i < moves.count; ++i) {
     const CompactMove& c = moves.moves[i];
     switch (test.howToTell(c)) {
