@@ -172,8 +172,7 @@ else
   per_side=$((base + 200 * ${inc:-0}))
 fi
 per_game=$((2 * per_side + 60))
-# One xboard per game: each instance gets its own display and folders, and
-# the engine plays black as xboard's second engine.
+# One xboard per game, N of them at a time.
 rounds=$(((games + concurrency - 1) / concurrency))
 timeout=${timeout:-$((rounds * (per_game + 30) + 60))}
 deadline=$((SECONDS + timeout))
@@ -201,9 +200,10 @@ stop_xboard() {
   kill -KILL "$xpid" 2>/dev/null || true
 }
 
-# run_game N: game N + 1 in $work/job-N. Games 2k + 1 and 2k + 2 start from
-# the suite's position k (counted from the top again when it runs out), the
-# engine white in the first of them and black in the second.
+# run_game N: game N + 1 under its own xboard, display and engine folders in
+# $work/job-N. Games 2k + 1 and 2k + 2 start from the suite's position k
+# (counted from the top again when it runs out), the engine white in the
+# first of them and black, as xboard's second engine, in the other.
 run_game() {
   local n=$1 dir="$work/job-$1" side=white runner
   ((n % 2 == 0)) || side=black
