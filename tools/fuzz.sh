@@ -40,7 +40,7 @@ cmake -S "$root" -B "$out" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWi
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DQUORVATH_FUZZ=ON -DQUORVATH_TESTS=OFF >"$out.configure.log" 2>&1 ||
   { cat "$out.configure.log"; echo "fuzz.sh: the fuzz build does not configure" >&2; exit 1; }
 rm -f "$out.configure.log"
-targets=(reader commands)
+targets=(reader commands book)
 cmake --build "$out" -j "$jobs" --target "${targets[@]/#/fuzz_}" ||
   { echo "fuzz.sh: the fuzz targets do not build" >&2; exit 1; }
 
@@ -78,4 +78,5 @@ run() {
 run reader 4096
 # Every word costs the input thread 10 ms, so command inputs stay short.
 run commands 256
+run book 4096
 exit $status

@@ -5,8 +5,6 @@
 #include "bitboard.h"
 #include "evalterms.h"
 
-thread_local bool evalBypassPawnTable = false;
-
 namespace {
 // Material this far outside the window cannot be brought back by the
 // positional terms, so they are not worth computing.

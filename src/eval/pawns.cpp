@@ -4,6 +4,7 @@
 #include "evalterms.h"
 #include "evaluate.h"
 #include "hash.h"
+#include "inputthread.h"
 
 namespace {
 const unsigned kCentreFiles = 0x18;  // d and e
@@ -55,7 +56,7 @@ int pawnStructure(const BitBoard* board, bool endgame, uint8_t* whiteFiles, uint
 // phase is not part of the key, so a stored score keeps the phase it was
 // computed in.
 int pawnTerm(const BitBoard& b, bool endgame) {
-  if (evalBypassPawnTable || !theHash || !theHash->pawnTable) {
+  if (onInputThread || !theHash || !theHash->pawnTable) {
     uint8_t whiteFiles, blackFiles;
     return pawnStructure(&b, endgame, &whiteFiles, &blackFiles);
   }

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "book.h"
-#include "evaluate.h"
+#include "inputthread.h"
 #include "interfac.h"
 #include "memstatus.h"
 #include "output.h"
@@ -327,10 +327,7 @@ void InterfaceX::inputLoop() {
 }
 
 void* InputThread(void* arg) {
-  // "bd", "legal" and "escapes" run on this thread while a search may be
-  // using the pawn table and the ordering tables.
-  evalBypassPawnTable = true;
-  pushIgnoresOrderingTables = true;
+  onInputThread = true;
   static_cast<InterfaceX*>(arg)->inputLoop();
   return nullptr;
 }

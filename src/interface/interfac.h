@@ -34,6 +34,7 @@ class InterfaceX {
   InterfaceX& operator=(const InterfaceX&) = delete;
 
   void Go();
+  // The hand-over between a command and the thinking loop (see Search).
   void StopThinking();
   void StartThinking();
   void Easy();

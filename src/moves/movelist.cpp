@@ -1,6 +1,7 @@
 #include "movelist.h"
 
 #include "bitboard.h"
+#include "inputthread.h"
 #include "ordering.h"
 #include "search.h"
 
@@ -20,11 +21,9 @@ void MoveList::Push(Move* move) {
   best = nullptr;
 }
 
-thread_local bool pushIgnoresOrderingTables = false;
-
 MoveScorer::MoveScorer(int ply, const BitBoard* board) : board_(board), history_(nullptr) {
   const Search* s = theSearch;
-  if (!s || pushIgnoresOrderingTables) return;
+  if (!s || onInputThread) return;
   history_ = s->history;
   killer1_ = pair(s->killer1From[ply], s->killer1To[ply]);
   killer2_ = pair(s->killer2From[ply], s->killer2To[ply]);

@@ -10,10 +10,6 @@
 
 class BitBoard;
 
-// When set on a thread, the scoring Push leaves out the search's ordering
-// tables: the input thread lists moves while a search may be writing them.
-extern thread_local bool pushIgnoresOrderingTables;
-
 class MoveNode {
  public:
   int32_t score;

@@ -35,8 +35,8 @@ class MoveScorer {
   static constexpr int pair(int from, int to) { return from * 256 + to; }
 
   const BitBoard* board_;
-  // Null when the tables are left out: before a Search exists, and on a
-  // thread that lists moves while a search may be writing them.
+  // Null when the tables are left out: before a Search exists, and on the
+  // input thread, which lists moves while a search may be writing them.
   const int32_t (*history_)[120];
   int killer1_ = 0, killer2_ = 0, killer3_ = 0, hash_ = 0, iid_ = 0;
 };

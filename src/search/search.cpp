@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -41,8 +41,9 @@ bool teamCanStart(int workers) {
   std::vector<std::thread> started;
   bool ok = true;
   try {
+    started.reserve(workers);
     for (int i = 0; i < workers; ++i) started.emplace_back([] {});
-  } catch (const std::system_error&) {
+  } catch (const std::exception&) {  // no thread (system_error) or no memory for the list
     ok = false;
   }
   for (std::thread& t : started) t.join();

@@ -1,6 +1,6 @@
-// Everything the engine keeps between and during searches: the private board,
-// the principal variation, the game record, the clock, the ordering tables and
-// the flags shared with the input thread.
+// Everything the engine keeps between and during searches: the flags shared
+// with the input thread, the private board, the principal variation, the game
+// record, the clock and the ordering tables.
 #ifndef QUORVATH_SEARCH_H
 #define QUORVATH_SEARCH_H
 
@@ -14,12 +14,52 @@
 #include "move.h"
 #include "movelist.h"
 
+// Two threads share it. The main thread runs the thinking loop and the
+// search; the input thread runs the commands. The hand-over: a command that
+// changes what a search reads calls InterfaceX::StopThinking first (it raises
+// stopRequest and waits until the main thread clears `thinking`) and
+// InterfaceX::StartThinking last (it clears stopRequest and raises `thinking`
+// when there is something to think about). In between the input thread owns
+// the game board, the record and every field of the second group. The game
+// board itself is read by the input thread without that hand-over only as a
+// copy taken under InterfaceX::boardLock, which the thinking loop holds
+// whenever it changes the board. The input thread's own move lists and
+// evaluations stay off the shared tables (see onInputThread).
 class Search {
  public:
+  // Shared with the input thread, which may write or read them at any time.
+  // The hand-shake: `thinking` is raised by StartThinking and cleared by the
+  // thinking loop as its last write; `pondering` is written by both under the
+  // hand-over; stopRequest and quit are raised by the commands and polled by
+  // the search after every move.
+  std::atomic<bool> thinking{false};
+  std::atomic<bool> pondering{false};
+  std::atomic<bool> stopRequest{false};
+  std::atomic<bool> quit{false};
+  // Settings: written by the commands (the clock's, "analyze" and "ics" even
+  // while a search runs), read by the main thread.
   std::atomic<uint8_t> computerSide{0};
   std::atomic<int32_t> maxDepth{31};
+  std::atomic<int32_t> thinkMode{0};
+  std::atomic<bool> ponderEnabled{true};
+  std::atomic<bool> force{false};
+  std::atomic<int32_t> timeLeft{30000};
+  std::atomic<int32_t> moveTime{30000};
+  std::atomic<int32_t> increment{0};
+  std::atomic<bool> analyzing{false};
+  std::atomic<bool> testRunning{false};
+  std::atomic<bool> icsMode{false};
+  // The scores that end an iterative deepening early: raised by the search,
+  // reset by the commands that start a new line of play.
+  std::atomic<int32_t> stopScoreHigh{20000};
+  std::atomic<int32_t> stopScoreLow{-20000};
+
+  // Toggled by the input thread's "random" and "beep" and read by it alone.
   bool randomPlay = false;
   bool beep = true;
+
+  // The search thread's: the main thread's while it thinks, the input
+  // thread's between StopThinking and StartThinking; never both at once.
   int8_t depth = 0;
   BitBoard* board;
   Move pv[32][32];
@@ -30,33 +70,20 @@ class Search {
   int32_t elapsed = 0;
   int32_t completedDepth = 0;
   bool timeUp = false;
-  std::atomic<int32_t> thinkMode{0};
-  std::atomic<bool> ponderEnabled{true};
-  std::atomic<bool> pondering{false};
   // Position keys of the game and of the current search line. It grows as
   // needed, so a long game plus a search line never writes past its end.
   std::vector<uint32_t> repeatStack;
   int32_t repeatCount = 0;
   int8_t ply = 0;
+  // The ordering tables, which every scored push reads except on the input
+  // thread.
   int8_t killer1From[32], killer1To[32];
   int8_t killer2From[32], killer2To[32];
   int8_t killer3From[32], killer3To[32];
   int8_t hashMoveFrom = 0, hashMoveTo = 0;
   int8_t iidMoveFrom = 0, iidMoveTo = 0;
-  std::atomic<bool> force{false};
-  std::atomic<int32_t> timeLeft{30000};
-  std::atomic<int32_t> moveTime{30000};
-  std::atomic<int32_t> increment{0};
   bool abortSearch = false;
-  std::atomic<bool> thinking{false};
-  std::atomic<bool> quit{false};
-  std::atomic<bool> stopRequest{false};
-  std::atomic<bool> analyzing{false};
-  std::atomic<bool> testRunning{false};
-  std::atomic<bool> icsMode{false};
   bool nullMoveActive = false;
-  std::atomic<int32_t> stopScoreHigh{20000};
-  std::atomic<int32_t> stopScoreLow{-20000};
   int32_t history[120][120];
 
   // Set by Go: the last search ended by its own stop tests (depth limit,

@@ -14,6 +14,7 @@
 #include "bitboard.h"
 #include "evaluate.h"
 #include "hash.h"
+#include "inputthread.h"
 
 inline int8_t squareNamed(const std::string& name) {
   return static_cast<int8_t>((name[1] - '1') * 8 + (name[0] - 'a') + 1);
@@ -31,10 +32,10 @@ class EvalTest : public ::testing::Test {
  protected:
   void SetUp() override {
     theHash->clear();
-    evalBypassPawnTable = false;
+    onInputThread = false;
     board = std::make_unique<BitBoard>();
   }
-  void TearDown() override { evalBypassPawnTable = false; }
+  void TearDown() override { onInputThread = false; }
 
   // Loads the men as a position loader would: no castling rights, no
   // en-passant square, summaries and keys recomputed.

@@ -143,7 +143,7 @@ TEST_F(EvalTest, PawnTableSlotClashRecomputesAndReplaces) {
 
 TEST_F(EvalTest, BypassNeitherReadsNorWritesThePawnTable) {
   setup(kEndgame);
-  evalBypassPawnTable = true;
+  onInputThread = true;
   EXPECT_EQ(evaluate(), kEndgameWithoutPawns + 85);
   EXPECT_EQ(pawnSlot().key, 0u);
   EXPECT_EQ(pawnSlot().score, 0);
@@ -151,7 +151,7 @@ TEST_F(EvalTest, BypassNeitherReadsNorWritesThePawnTable) {
   pawnSlot() = PawnEntry{500, 0, 0, board->pawnHashKey};
   EXPECT_EQ(evaluate(), kEndgameWithoutPawns + 85);
   EXPECT_EQ(pawnSlot().score, 500);
-  evalBypassPawnTable = false;
+  onInputThread = false;
   EXPECT_EQ(evaluate(), kEndgameWithoutPawns + 500);
 }
 

@@ -27,6 +27,9 @@ std::string oneMoveBook() {
   return bytes;
 }
 
+// untilMove's move line; empty when it failed (and reported it).
+std::string lastLine(const Lines& lines) { return lines.empty() ? "" : lines.back(); }
+
 // The thinking lines in the lines, with their time column dropped.
 Lines thinkingWithoutTimes(const Lines& lines) {
   Lines kept;
@@ -59,7 +62,7 @@ TEST(InterfaceBook, ClockAndFixedTimeTakeTheBookMoveAtOnceAndPonderingGoesOn) {
   // reply, which is out of the book, with a search.
   Session s({}, dir.path());
   s.sendAll({"new", "white", "level 0 1 0", "go"});
-  EXPECT_EQ(s.untilMove().back(), "move g1h3");
+  EXPECT_EQ(lastLine(s.untilMove()), "move g1h3");
   EXPECT_TRUE(s.engine.readUntil(isThinkingLine, kReplyMs)) << "no pondering after the book move";
   s.send("e7e5");
   Lines reply = s.untilMove();
@@ -113,7 +116,7 @@ TEST(InterfaceBook, DamagedBooksAreReportedAndIgnored) {
 
   dir.write("Quorvath.obk", oneMoveBook());
   s.sendAll({"new", "white", "level 0 1 0", "go"});
-  EXPECT_EQ(s.untilMove().back(), "move g1h3");
+  EXPECT_EQ(lastLine(s.untilMove()), "move g1h3");
 
   TempDir folder;
   ASSERT_TRUE(folder.ok());

@@ -152,6 +152,22 @@ TEST(BookTest, WeightsStopAtTheirLargestValue) {
   EXPECT_EQ(entries[1].weight, 1);
 }
 
+// A line is read whole however long: the moves after a long comment count,
+// and a long line of moves without numbers is still one game.
+TEST(BookTest, LongLinesAreReadWhole) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string text = "e4 {" + std::string(300, 'x') + "} e5 Nf3" + std::string(300, ' ') + "Nc6\n";
+  EXPECT_EQ(createBook(dir, dir.write("long.txt", text)), kWritten);
+  Counts got;
+  for (const BookEntry& e : entriesOfFile(dir.path() + "/Quorvath.obk")) got[{e.key, e.move}] = e.weight;
+  const Counts expected = {{{keyAfter(""), codeOf("e2e4")}, 1},
+                           {{keyAfter("e2e4"), codeOf("e7e5")}, 1},
+                           {{keyAfter("e2e4 e7e5"), codeOf("g1f3")}, 1},
+                           {{keyAfter("e2e4 e7e5 g1f3"), codeOf("b8c6")}, 1}};
+  EXPECT_EQ(got, expected);
+}
+
 // A book that cannot be written is a failure, and no file is left behind.
 TEST(BookTest, UnwritableBookIsReported) {
   TempDir dir;

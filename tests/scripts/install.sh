@@ -1,22 +1,21 @@
 #!/usr/bin/env bash
-# "make install" into a fresh prefix: the engine lands in bin/ and plays from
-# there, in another working folder, and the manual page beside it is the one
-# in doc/. Nothing else is installed.
+# The install step of "make install" into a fresh prefix: the engine lands in
+# bin/ and plays from there, in another working folder, and the manual page
+# beside it is the one in doc/. Nothing else is installed. Only the install
+# step runs: a build started from here could relink the engine under the
+# tests running beside this one.
 set -euo pipefail
 quorvath=$1
 source_dir=$2
 build=$(cd "$(dirname "$quorvath")" && pwd)
 
-command -v make >/dev/null || { echo "make not installed: skipped"; exit 77; }
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
-# Run from ctest under "make test": the outer make's job server is not ours.
-unset MAKEFLAGS MFLAGS MAKELEVEL DESTDIR
-if ! make -s -C "$source_dir" install BUILD="$build" PREFIX="$prefix" >"$prefix.log" 2>&1; then
-  cat "$prefix.log"; rm -f "$prefix.log"
+unset DESTDIR
+if ! log=$(cmake --install "$build" --prefix "$prefix" 2>&1); then
+  echo "$log"
   exit 1
 fi
-rm -f "$prefix.log"
 
 files=$(cd "$prefix" && find . -type f | sort)
 expected=$'./bin/quorvath\n./share/man/man6/quorvath.6'

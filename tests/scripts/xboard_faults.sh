@@ -46,7 +46,7 @@ expect() {
     fi
     fairymax_failed "$side" "$work/$name.out" || break
     echo "retry: $name (fairymax went wrong in attempt $attempt)"
-    grep -E 'FAULT|fault|exited' "$work/$name.out" || true
+    grep -E 'FAULT|fault of|exited with' "$work/$name.out" || true
   done
   echo "FAILED: $name (status $status, wanted $want and /$pattern/)"
   cat "$work/$name.out"

@@ -10,9 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "evaluate.h"
+#include "inputthread.h"
 #include "interface/session.h"
-#include "movelist.h"
 #include "output.h"
 #include "search/searchfixture.h"
 #include "stress.h"
@@ -139,8 +138,7 @@ TEST_F(StressLinesInProcess, ThinkingLinesBesideBoardsAndPongs) {
     std::atomic<bool> searching{true};
     std::thread answers([&] {
       // As the input thread does: no shared tables while the search runs.
-      evalBypassPawnTable = true;
-      pushIgnoresOrderingTables = true;
+      onInputThread = true;
       BitBoard copy = *game;
       for (int n = 1; searching; ++n) {
         if (n % 8 == 0) copy.printASCII();
