@@ -67,6 +67,8 @@ void cmdBlack(InterfaceX& ui) {
   stopAndRestart(ui, [](InterfaceX& u) {
     theSearch->setComputer(WHITE);
     u.board->sideToMove = BLACK;
+    // The other side to move may leave an en-passant square no pawn can use.
+    u.board->dropImpossibleEnPassant();
     theSearch->setForce(false);
   });
 }
@@ -75,6 +77,8 @@ void cmdWhite(InterfaceX& ui) {
   stopAndRestart(ui, [](InterfaceX& u) {
     theSearch->setComputer(BLACK);
     u.board->sideToMove = WHITE;
+    // The other side to move may leave an en-passant square no pawn can use.
+    u.board->dropImpossibleEnPassant();
     theSearch->setForce(false);
   });
 }
