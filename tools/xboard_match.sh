@@ -248,6 +248,10 @@ run_game() {
     [[ ! -f $dir/xboard.pid && ! -f $dir/limit ]] || break
   done
   grep -v -e '^ALSA lib' -e '^aplay:' -e ': final score ' "$dir/xboard.out" || true
+  # Progress: one line per game as it ends (the verdicts come at the end).
+  local result
+  result=$(sed -n 's/^\[Result "\(.*\)"\]$/\1/p' "$dir/games.pgn" 2>/dev/null | head -n 1)
+  echo "game $((n + 1)) of $games (engine $side): ${result:-no result}"
 }
 
 # Worker w plays games w, w + N, w + 2N, ... one after another.

@@ -67,6 +67,8 @@ void cmdBlack(InterfaceX& ui) {
   stopAndRestart(ui, [](InterfaceX& u) {
     theSearch->setComputer(1);
     u.board->sideToMove = 0;
+    // The other side to move may leave an en-passant square no pawn can use.
+    u.board->dropImpossibleEnPassant();
     theSearch->setForce(false);
   });
 }
@@ -75,6 +77,8 @@ void cmdWhite(InterfaceX& ui) {
   stopAndRestart(ui, [](InterfaceX& u) {
     theSearch->setComputer(0);
     u.board->sideToMove = 1;
+    // The other side to move may leave an en-passant square no pawn can use.
+    u.board->dropImpossibleEnPassant();
     theSearch->setForce(false);
   });
 }

@@ -73,6 +73,16 @@ TEST(InterfaceSetUps, EditModeDropsAnEnPassantSquareItsBoardContradicts) {
   EXPECT_TRUE(contains(legalMoves(kept), "d4e3"));
 }
 
+// "white" and "black" set the side to move: a white pawn that has just
+// advanced cannot be taken en passant by white's own pawn beside it.
+TEST(InterfaceSetUps, SettingTheSideToMoveDropsAnEnPassantSquareItContradicts) {
+  Session s;
+  s.sendAll({"new", "force", "d2d4", "a7a6", "e2e4", "white"});
+  const Lines legal = legalMoves(s);
+  EXPECT_FALSE(contains(legal, "d4e5"));
+  EXPECT_TRUE(contains(legal, "e4e5"));
+}
+
 // The set-up position is a new start: "undo" and "remove" cannot take back a
 // move played before an edit or before a test run.
 TEST(InterfaceSetUps, NoTakebackAcrossAnEditOrATest) {
