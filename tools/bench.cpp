@@ -71,8 +71,8 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 
 bool kingLeftInCheck(BitBoard* board) {
   // After a move, the side that moved must not stand in check.
-  if (board->sideToMove == 1) return attacked(board, 0, board->blackKingSquare);
-  return attacked(board, 1, board->whiteKingSquare);
+  if (board->sideToMove == WHITE) return attacked(board, BLACK, board->blackKingSquare);
+  return attacked(board, WHITE, board->whiteKingSquare);
 }
 
 uint64_t perft(BitBoard* board, int depth) {
@@ -153,7 +153,7 @@ void runSearch(const std::string& only) {
       std::printf("  bad fen %s\n", c.name);
       continue;
     }
-    theSearch->thinkMode = 2;
+    theSearch->thinkMode = FIXED_DEPTH;
     theSearch->maxDepth = c.depth;
     theSearch->ponderEnabled = false;
     theSearch->computerSide = game.sideToMove;

@@ -73,8 +73,8 @@ const char* notAChessPosition(BitBoard* board) {
     blackKings += board->getSquare(s) == 8;
   }
   if (whiteKings != 1 || blackKings != 1) return "each side needs exactly one king";
-  const bool whiteToMove = board->sideToMove == 1;
-  if (whiteToMove ? attacked(board, 0, board->blackKingSquare) : attacked(board, 1, board->whiteKingSquare))
+  const bool whiteToMove = board->sideToMove == WHITE;
+  if (whiteToMove ? attacked(board, BLACK, board->blackKingSquare) : attacked(board, WHITE, board->whiteKingSquare))
     return "the side not to move is in check";
   return nullptr;
 }

@@ -195,7 +195,7 @@ inline int8_t doubleStepSquare(int piece, int from, int to) {
 
 inline void finishMove(BitBoard& b, int delta) {
   b.plyCount += delta;
-  b.sideToMove = b.sideToMove == 0 ? 1 : 0;
+  b.sideToMove = b.sideToMove == BLACK ? WHITE : BLACK;
 }
 
 // The captured piece leaves `to`, the moving piece goes from `from` to `to`:

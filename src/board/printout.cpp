@@ -3,6 +3,7 @@
 
 #include "bitboard.h"
 #include "output.h"
+#include "scores.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void BitBoard::printASCII() {
   std::string text;
   out::appendf(text, "Hashvalue: %u\n", (unsigned)hashKey);
   out::appendf(text, "Material: %d\n", (int)material);
-  out::appendf(text, "Eval: %d\n", (int)(int16_t)Evaluate(-30000, 30000));
+  out::appendf(text, "Eval: %d\n", (int)(int16_t)Evaluate(-kInfinity, kInfinity));
   out::appendf(text, "Numpieces: %d\n", numPieces);
   out::appendf(text, "Total pieces :%d\n", totalPieces);
   out::appendf(text, "W pieces :%d\n", whitePieceCount);

@@ -65,8 +65,8 @@ void cmdNew(InterfaceX& ui) {
 
 void cmdBlack(InterfaceX& ui) {
   stopAndRestart(ui, [](InterfaceX& u) {
-    theSearch->setComputer(1);
-    u.board->sideToMove = 0;
+    theSearch->setComputer(WHITE);
+    u.board->sideToMove = BLACK;
     // The other side to move may leave an en-passant square no pawn can use.
     u.board->dropImpossibleEnPassant();
     theSearch->setForce(false);
@@ -75,8 +75,8 @@ void cmdBlack(InterfaceX& ui) {
 
 void cmdWhite(InterfaceX& ui) {
   stopAndRestart(ui, [](InterfaceX& u) {
-    theSearch->setComputer(0);
-    u.board->sideToMove = 1;
+    theSearch->setComputer(BLACK);
+    u.board->sideToMove = WHITE;
     // The other side to move may leave an en-passant square no pawn can use.
     u.board->dropImpossibleEnPassant();
     theSearch->setForce(false);
@@ -99,7 +99,7 @@ void cmdMoveTime(InterfaceX& ui) {
   if (!readArgument(ui, arg)) return;
   ui.StopThinking();
   theSearch->moveTime = scaled(leadingInteger(arg), 1000);
-  theSearch->setThinkMode(1);
+  theSearch->setThinkMode(FIXED_TIME);
 }
 
 void cmdPing(InterfaceX& ui) {
@@ -197,7 +197,7 @@ void cmdLevel(InterfaceX& ui) {
   if (!readArgument(ui, moves) || !readArgument(ui, base) || !readArgument(ui, inc)) return;
   // Whole minutes only: 2:30 counts as 2.
   theSearch->moveTime = scaled(leadingInteger(base), 6000);
-  theSearch->thinkMode = 0;
+  theSearch->thinkMode = ON_CLOCK;
   theSearch->timeLeft = theSearch->moveTime.load();
   theSearch->increment = scaled(leadingInteger(inc), 100);
 }

@@ -72,7 +72,7 @@ void InterfaceX::StartThinking() {
     return;
   }
   // Only pondering that a command interrupted is resumed; it never starts from idle.
-  if (s->ponderEnabled && wasThinking && s->thinkMode == 0) {
+  if (s->ponderEnabled && wasThinking && s->thinkMode == ON_CLOCK) {
     // Raise pondering first so the loop never sees a search without it.
     s->pondering = true;
     s->thinking = true;

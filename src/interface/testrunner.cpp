@@ -87,8 +87,7 @@ void runPosition(InterfaceX& ui, ChessReader& reader, Totals& totals) {
   ui.board->plyCount = 0;
   s->repeatCount = 0;
   s->setComputer(ui.board->sideToMove);
-  s->stopScoreHigh = 20000;
-  s->stopScoreLow = -20000;
+  s->resetStopScores();
 
   char* bestMove = reader.getBestMove();
   announcePosition(reader, bestMove);
@@ -117,7 +116,7 @@ void runPosition(InterfaceX& ui, ChessReader& reader, Totals& totals) {
 
 void InterfaceX::Test(char* fileName) {
   Search* s = theSearch;
-  if (s->thinkMode != 1 && s->thinkMode != 2) {
+  if (s->thinkMode != FIXED_TIME && s->thinkMode != FIXED_DEPTH) {
     out::printf("Testing can only be done with fixed depth or fixed time (commands sd and st)\n");
     return;
   }
@@ -132,7 +131,7 @@ void InterfaceX::Test(char* fileName) {
     delete reader;
     return;
   }
-  if (reader->fileType != 3) {
+  if (reader->fileType != EPD_FILE) {
     delete reader;
     out::printf("%s is not an EPD file\n", fileName);
     return;

@@ -25,13 +25,13 @@ bool waitForRequest() {
 // Did the search stop by its own limits rather than by a stop request?
 bool endedOnItsOwnTerms(const Move& best) {
   const Search* s = theSearch;
-  if (best.value < -20000 || best.value > 20000) return true;
+  if (best.value < -kMateBound || best.value > kMateBound) return true;
   // A search that ran all its iterations counts too, so the engine moves in
   // every position that has a legal move, whatever the think mode.
   if (s->searchFinished) return true;
-  int mode = s->thinkMode;
-  if (mode == 0 || mode == 1) return s->timeUp;
-  if (mode == 2) return s->depth >= s->maxDepth;
+  const ThinkMode mode = s->thinkMode;
+  if (mode == ON_CLOCK || mode == FIXED_TIME) return s->timeUp;
+  if (mode == FIXED_DEPTH) return s->depth >= s->maxDepth;
   return false;
 }
 
@@ -43,7 +43,7 @@ void decideHowToGoOn(const BitBoard* board, bool gameOver) {
     s->thinking = false;
   } else if (s->analyzing) {
     s->pondering = false;
-  } else if (s->thinkMode == 0 && s->ponderEnabled) {
+  } else if (s->thinkMode == ON_CLOCK && s->ponderEnabled) {
     if (board->sideToMove == s->computerSide) {
       s->pondering = false;
       s->thinking = false;
@@ -61,8 +61,8 @@ void decideHowToGoOn(const BitBoard* board, bool gameOver) {
 // their results do not depend on a book.
 bool bookMayAnswer(const BitBoard* board) {
   const Search* s = theSearch;
-  const int mode = s->thinkMode;
-  return (mode == 0 || mode == 1) && !s->analyzing && !s->pondering && !s->testRunning && !s->force &&
+  const ThinkMode mode = s->thinkMode;
+  return (mode == ON_CLOCK || mode == FIXED_TIME) && !s->analyzing && !s->pondering && !s->testRunning && !s->force &&
          board->sideToMove == s->computerSide;
 }
 

@@ -54,7 +54,7 @@ bool attacked(BitBoard* board, char side, char square) {
 }
 
 bool attackedThrough(const BitBoard* board, int side, int square, Bitboard occupied) {
-  return side == 0 ? attackedByArmy<WHITE>(board, square, occupied)
+  return side == BLACK ? attackedByArmy<WHITE>(board, square, occupied)
                    : attackedByArmy<BLACK>(board, square, occupied);
 }
 

@@ -26,7 +26,7 @@ void kingEscapes(BitBoard* board, MoveList* list, int king) {
   board->whitePieces &= ~kingBit;
   forEachSquare(board->kingAttacks[king], [&](int to) {
     if (board->whitePieces & bitOf(to)) return;
-    if (attacked(board, 1, static_cast<char>(to))) return;
+    if (attacked(board, WHITE, static_cast<char>(to))) return;
     list->Push(new Move(static_cast<int8_t>(king), static_cast<int8_t>(to), 0, 0, WKING), 0, board);
   });
   board->whiteKing |= kingBit;
@@ -78,7 +78,7 @@ MoveList* genEscapes(BitBoard* board) {
   if (board->sideToMove != WHITE) return list;
   int king = board->whiteKingSquare;
   if (!onBoard(king)) return list;
-  Bitboard checkers = attackedBy(board, 1, static_cast<char>(king));
+  Bitboard checkers = attackedBy(board, WHITE, static_cast<char>(king));
   kingEscapes(board, list, king);
   if (BitBoard::popCount(checkers) > 1) return list;
   int checker = BitBoard::lsb(checkers);

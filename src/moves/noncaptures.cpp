@@ -63,7 +63,7 @@ void castling(Sink& sink) {
   BitBoard* b = sink.board;
   const int base = Colour == WHITE ? 0 : 56;
   const int e = base + 5, c = base + 3, d = base + 4, f = base + 6, g = base + 7;
-  const char side = Colour == WHITE ? 1 : 0;
+  const char side = static_cast<char>(Colour);
   Bitboard occupied = b->whitePieces | b->blackPieces;
   if (!(A::king(b) & bitOf(e))) return;
   bool shortRight = Colour == WHITE ? b->whiteShortCastle : b->blackShortCastle;

@@ -5,8 +5,8 @@
 namespace {
 // True when the move just made left the mover's own king attacked.
 bool moverInCheck(BitBoard* board) {
-  return board->sideToMove == WHITE ? attacked(board, 0, board->blackKingSquare)
-                                    : attacked(board, 1, board->whiteKingSquare);
+  return board->sideToMove == WHITE ? attacked(board, BLACK, board->blackKingSquare)
+                                    : attacked(board, WHITE, board->whiteKingSquare);
 }
 
 uint64_t countList(BitBoard* board, MoveList* list, int depth) {

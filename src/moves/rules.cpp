@@ -50,8 +50,8 @@ class LegalityTest {
   // Makes the move, asks whether the mover's king is attacked, unmakes it.
   bool playedLegal(Move* m) const {
     board_->MakeMove(m);
-    bool exposed = board_->sideToMove == WHITE ? attacked(board_, 0, board_->blackKingSquare)
-                                               : attacked(board_, 1, board_->whiteKingSquare);
+    bool exposed = board_->sideToMove == WHITE ? attacked(board_, BLACK, board_->blackKingSquare)
+                                               : attacked(board_, WHITE, board_->whiteKingSquare);
     board_->UnmakeMove(m);
     return !exposed;
   }

@@ -7,9 +7,10 @@
 #include "bitboard.h"
 #include "movelist.h"
 
-// side 1: is the square attacked by black? side 0: by white?
+// Is the square, one of side's, attacked by the other side's men? (WHITE:
+// attacked by black; BLACK: by white.)
 bool attacked(BitBoard* board, char side, char square);
-// The squares of the black pieces attacking the square (side is always 1).
+// The squares of the black pieces attacking the square (side is always WHITE).
 Bitboard attackedBy(BitBoard* board, char side, char square);
 
 MoveList* genCaps(BitBoard* board, int ply);

@@ -19,9 +19,9 @@ void closeSource(ChessReader& reader) {
 // Only the last three letters count, so "pos.fen" and "posfen" are both FEN.
 void classify(ChessReader& reader, const char* name) {
   const char* tail = name + strlen(name) - 3;
-  if (strcmp(tail, "epd") == 0) reader.fileType = 3;
-  else if (strcmp(tail, "fen") == 0) reader.fileType = 2;
-  else if (strcmp(tail, "pgn") == 0) reader.fileType = 1;
+  if (strcmp(tail, "epd") == 0) reader.fileType = EPD_FILE;
+  else if (strcmp(tail, "fen") == 0) reader.fileType = FEN_FILE;
+  else if (strcmp(tail, "pgn") == 0) reader.fileType = PGN_FILE;
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ void classify(ChessReader& reader, const char* name) {
 ChessReader::ChessReader()
     : file(nullptr), board{}, enPassant(0), whiteShortCastle(0), whiteLongCastle(0),
       blackShortCastle(0), blackLongCastle(0), whomToMove(0), fifty(0), moveNumber(0),
-      operations{}, fileType(0), text(nullptr) {}
+      operations{}, fileType(OTHER_FILE), text(nullptr) {}
 
 ChessReader::~ChessReader() { closeSource(*this); }
 
@@ -45,7 +45,7 @@ bool ChessReader::openFile(char* name) {
   return true;
 }
 
-bool ChessReader::openText(const char* source, int type) {
+bool ChessReader::openText(const char* source, FileType type) {
   closeSource(*this);
   if (source == nullptr) return false;
   // The stream reads a copy, so the caller's text may go away meanwhile.

@@ -7,6 +7,10 @@
 
 class BitBoard;
 
+// What a file holds, judged by its name's ending: it decides what follows the
+// first four fields of a record (the two counters, the operations or nothing).
+enum FileType : int32_t { OTHER_FILE = 0, PGN_FILE = 1, FEN_FILE = 2, EPD_FILE = 3 };
+
 class ChessReader {
  public:
   FILE* file;
@@ -17,7 +21,7 @@ class ChessReader {
   int32_t fifty;
   int32_t moveNumber;
   char operations[1024];
-  int32_t fileType;
+  FileType fileType;
   // Private copy of the text behind an openText stream; freed on close.
   char* text;
 
@@ -28,7 +32,7 @@ class ChessReader {
 
   bool openFile(char* name);
   // Reads records from a text in memory instead of a file (fileType given).
-  bool openText(const char* text, int type);
+  bool openText(const char* text, FileType type);
   bool getNextPosition();
   int8_t getSquare(int square) const { return (square >= 0 && square <= 64) ? board[square] : 0; }
   uint8_t getWhiteShortCastle() const { return whiteShortCastle; }

@@ -35,7 +35,7 @@ bool setupFromFen(BitBoard* target, const char* fen) {
   std::string text = trimmed(fen);
   if (fieldCount(text) == 4) text += " 0 1";
   ChessReader reader;
-  if (!reader.openText(text.c_str(), 2) || !reader.getNextPosition()) return false;
+  if (!reader.openText(text.c_str(), FEN_FILE) || !reader.getNextPosition()) return false;
   reader.setupBoard(target);
   return true;
 }

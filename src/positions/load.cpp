@@ -38,6 +38,5 @@ void Search::load(char* name, BitBoard* gameBoard) {
   // Moves made before the loaded position cannot be taken back.
   restartRecord();
   announceLoaded(reader);
-  stopScoreHigh = 20000;
-  stopScoreLow = -20000;
+  resetStopScores();
 }

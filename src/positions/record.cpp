@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "bitboard.h"
 #include "chessreader.h"
 
 namespace {
@@ -55,8 +56,8 @@ bool readPlacement(ChessReader& r) {
 
 bool readSide(ChessReader& r) {
   int c = getc(r.file);
-  if (c == 'w') r.whomToMove = 1;
-  else if (c == 'b') r.whomToMove = 0;
+  if (c == 'w') r.whomToMove = WHITE;
+  else if (c == 'b') r.whomToMove = BLACK;
   else return false;
   return true;
 }
@@ -132,14 +133,14 @@ void readOperations(ChessReader& r) {
 
 bool ChessReader::getNextPosition() {
   if (file == nullptr) return false;
-  if (EndOfFile() && (fileType == 2 || fileType == 3)) return false;
+  if (EndOfFile() && (fileType == FEN_FILE || fileType == EPD_FILE)) return false;
   if (!readPlacement(*this) || !readSide(*this) || !readCastling(*this) ||
       !readEnPassant(*this) || getc(file) != ' ')
     return false;
-  if (fileType == 2) {
+  if (fileType == FEN_FILE) {
     fifty = readNumber(file, false);
     moveNumber = readNumber(file, true);
-  } else if (fileType == 3) {
+  } else if (fileType == EPD_FILE) {
     readOperations(*this);
   }
   return true;

@@ -7,7 +7,6 @@
 
 namespace {
 
-const int16_t kMateBound = 20000;
 // Bounds are stored no further out than this, so a stored bound can only be
 // weaker than the true one.
 const int16_t kBoundClamp = 2000;
@@ -174,7 +173,7 @@ int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool 
   }
   delete list;
 
-  if (!searchedLegal) return inCheck ? static_cast<int16_t>(ply - 30000) : 0;
+  if (!searchedLegal) return inCheck ? static_cast<int16_t>(ply - kMateScore) : 0;
   if (!nullMoveActive) finishNode(*this, alpha, beta, callAlpha, searchColor);
   return alpha;
 }

@@ -47,9 +47,9 @@ int32_t Search::timeBudget() const {
   if (analyzing) return kNoLimit;
   if (board->sideToMove != computerSide) return kNoLimit;
   switch (thinkMode.load()) {
-    case 0:
+    case ON_CLOCK:
       return clockBudget(timeLeft, gameMoves->count / 2);
-    case 1:
+    case FIXED_TIME:
       return std::max(moveTime.load(), 0);
     default:
       return kNoLimit;
@@ -84,10 +84,10 @@ void reportIteration(Search& s, int16_t score, std::string& info) {
 }
 
 void whisper(Search& s, int16_t score, int bestScore, const std::string& info) {
-  if (score > 20000) {
-    out::printf("tellics whisper mate in %d\n", (30000 - score) / 2 + 1);
-  } else if (score < -20000) {
-    out::printf("tellics whisper mate in %d\n", (30000 + score) / 2 + 1);
+  if (score > kMateBound) {
+    out::printf("tellics whisper mate in %d\n", (kMateScore - score) / 2 + 1);
+  } else if (score < -kMateBound) {
+    out::printf("tellics whisper mate in %d\n", (kMateScore + score) / 2 + 1);
   } else {
     readClock(s.currentTime);
     s.elapsed = millisBetween(s.startTime, s.currentTime);
@@ -109,13 +109,13 @@ int16_t searchRoot(Search& s, int16_t windowAlpha, int16_t windowBeta) {
   if (s.abortSearch) return score;
   bool researched = true;
   if (score <= windowAlpha)
-    score = s.alfabeta(-30000, windowBeta, color, false);
+    score = s.alfabeta(-kInfinity, windowBeta, color, false);
   else if (score >= windowBeta)
-    score = s.alfabeta(windowAlpha, 30000, color, false);
+    score = s.alfabeta(windowAlpha, kInfinity, color, false);
   else
     researched = false;
   if (researched && !s.abortSearch && (score <= windowAlpha || score >= windowBeta))
-    score = s.alfabeta(-30000, 30000, color, false);
+    score = s.alfabeta(-kInfinity, kInfinity, color, false);
   return score;
 }
 
@@ -152,7 +152,7 @@ void Search::Go(Move* result, BitBoard* gameBoard) {
   }
   timeLimit = timeBudget();
 
-  const int lastDepth = std::min(thinkMode == 2 ? maxDepth.load() : kDeepestIteration, kDeepestIteration);
+  const int lastDepth = std::min(thinkMode == FIXED_DEPTH ? maxDepth.load() : kDeepestIteration, kDeepestIteration);
   ply = 0;
   timeUp = false;
   abortSearch = false;

@@ -8,6 +8,7 @@
 
 #include "bitboard.h"
 #include "output.h"
+#include "scores.h"
 
 Hash* theHash = nullptr;
 int Hash::injectAllocationFailures = 0;
@@ -28,8 +29,6 @@ class KeyGenerator {
  private:
   uint32_t state;
 };
-
-const int kMateBound = 20000;
 
 // Mate scores are stored relative to the node that found them.
 int16_t rebaseMate(int score, int ply) {

@@ -147,6 +147,6 @@ class MovePicker {
 // overflowing a signed value.
 inline void countNode(int32_t& nodes) { nodes = static_cast<int32_t>(static_cast<uint32_t>(nodes) + 1u); }
 
-inline uint8_t otherColor(uint8_t color) { return color == 0 ? 1 : 0; }
+inline uint8_t otherColor(uint8_t color) { return color == BLACK ? WHITE : BLACK; }
 
 #endif

@@ -120,11 +120,10 @@ void Search::newGame(BitBoard* gameBoard) {
   // The evaluation's opening test counts plies of this game, not of earlier ones.
   gameBoard->plyCount = 0;
   if (theHash && theHash->ready()) theHash->clear();
-  stopScoreHigh = 20000;
-  stopScoreLow = -20000;
+  resetStopScores();
   restartRecord();
   timeLeft = moveTime.load();
-  computerSide = 0;
+  computerSide = BLACK;
   force = false;
   quit = false;
   stopRequest = false;
@@ -147,8 +146,7 @@ bool Search::takeback(BitBoard* gameBoard) {
   gameBoard->UnmakeMove(move);
   popRepeat();
   delete move;
-  stopScoreHigh = 20000;
-  stopScoreLow = -20000;
+  resetStopScores();
   return true;
 }
 
@@ -176,6 +174,5 @@ int Search::countRepetitions(int fifty) {
 void Search::playSideToMove(BitBoard* gameBoard) {
   computerSide = gameBoard->sideToMove;
   force = false;
-  stopScoreHigh = 20000;
-  stopScoreLow = -20000;
+  resetStopScores();
 }

@@ -13,6 +13,7 @@
 #include "hash.h"
 #include "move.h"
 #include "movelist.h"
+#include "scores.h"
 
 // Two threads share it. The main thread runs the thinking loop and the
 // search; the input thread runs the commands. The hand-over: a command that
@@ -25,6 +26,10 @@
 // copy taken under InterfaceX::boardLock, which the thinking loop holds
 // whenever it changes the board. The input thread's own move lists and
 // evaluations stay off the shared tables (see onInputThread).
+// How a search for the engine's own move is limited: by the game clock
+// ("level", "time"), a fixed time a move ("st") or a fixed depth ("sd").
+enum ThinkMode : int32_t { ON_CLOCK = 0, FIXED_TIME = 1, FIXED_DEPTH = 2 };
+
 class Search {
  public:
   // Shared with the input thread, which may write or read them at any time.
@@ -40,7 +45,7 @@ class Search {
   // while a search runs), read by the main thread.
   std::atomic<uint8_t> computerSide{0};
   std::atomic<int32_t> maxDepth{31};
-  std::atomic<int32_t> thinkMode{0};
+  std::atomic<ThinkMode> thinkMode{ON_CLOCK};
   std::atomic<bool> ponderEnabled{true};
   std::atomic<bool> force{false};
   std::atomic<int32_t> timeLeft{30000};
@@ -51,8 +56,8 @@ class Search {
   std::atomic<bool> icsMode{false};
   // The scores that end an iterative deepening early: raised by the search,
   // reset by the commands that start a new line of play.
-  std::atomic<int32_t> stopScoreHigh{20000};
-  std::atomic<int32_t> stopScoreLow{-20000};
+  std::atomic<int32_t> stopScoreHigh{kMateBound};
+  std::atomic<int32_t> stopScoreLow{-kMateBound};
 
   // Toggled by the input thread's "random" and "beep" and read by it alone.
   bool randomPlay = false;
@@ -108,17 +113,22 @@ class Search {
 
   // Setters for the command dispatcher.
   void setComputer(uint8_t side) { computerSide = side; }
-  void switchComputer() { computerSide = computerSide == 0 ? 1 : 0; }
+  void switchComputer() { computerSide = computerSide == BLACK ? WHITE : BLACK; }
   void setDepth(int n) {
     maxDepth = n;
-    thinkMode = 2;
+    thinkMode = FIXED_DEPTH;
     ponderEnabled = false;
   }
   void switchRandom() { randomPlay = !randomPlay; }
   void switchBeep() { beep = !beep; }
   void setForce(bool flag) { force = flag; }
-  void setThinkMode(int mode) { thinkMode = mode; }
+  void setThinkMode(ThinkMode mode) { thinkMode = mode; }
   void playSideToMove(BitBoard* gameBoard);
+  // Until a search raises them, only a mate ends the iterative deepening early.
+  void resetStopScores() {
+    stopScoreHigh = kMateBound;
+    stopScoreLow = -kMateBound;
+  }
 
   // Searching.
   void Go(Move* result, BitBoard* gameBoard);

@@ -43,7 +43,7 @@ class InterfaceDispatch : public ::testing::Test {
 
 TEST_F(InterfaceDispatch, LevelTakesWholeMinutesAndTheIncrement) {
   run("st 3 level 0 2:30 12");
-  EXPECT_EQ(search_->thinkMode, 0);
+  EXPECT_EQ(search_->thinkMode, ON_CLOCK);
   EXPECT_EQ(search_->moveTime, 2 * 6000);
   EXPECT_EQ(search_->timeLeft, 2 * 6000);
   EXPECT_EQ(search_->increment, 1200);
@@ -51,14 +51,14 @@ TEST_F(InterfaceDispatch, LevelTakesWholeMinutesAndTheIncrement) {
 
 TEST_F(InterfaceDispatch, FixedTimeThenClockTime) {
   run("st 10");
-  EXPECT_EQ(search_->thinkMode, 1);
+  EXPECT_EQ(search_->thinkMode, FIXED_TIME);
   EXPECT_EQ(search_->moveTime, 10000);
   EXPECT_FALSE(search_->thinking);
 }
 
 TEST_F(InterfaceDispatch, TimeOverwritesBothClockValues) {
   run("st 10 time 4500 otim 100");
-  EXPECT_EQ(search_->thinkMode, 1);
+  EXPECT_EQ(search_->thinkMode, FIXED_TIME);
   EXPECT_EQ(search_->moveTime, 4500);
   EXPECT_EQ(search_->timeLeft, 4500);
 }
@@ -66,7 +66,7 @@ TEST_F(InterfaceDispatch, TimeOverwritesBothClockValues) {
 TEST_F(InterfaceDispatch, DepthAcrossLinesTurnsPonderingOff) {
   run("sd\n5\n");
   EXPECT_EQ(search_->maxDepth, 5);
-  EXPECT_EQ(search_->thinkMode, 2);
+  EXPECT_EQ(search_->thinkMode, FIXED_DEPTH);
   EXPECT_FALSE(search_->ponderEnabled);
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 const char* const kAfterE4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\n";
 
-std::unique_ptr<ChessReader> readerOver(const std::string& text, int type) {
+std::unique_ptr<ChessReader> readerOver(const std::string& text, FileType type) {
   auto reader = std::make_unique<ChessReader>();
   EXPECT_TRUE(reader->openText(text.c_str(), type));
   return reader;
@@ -26,7 +26,7 @@ std::string owned(char* text) {
 }
 
 TEST(ReaderRecord, FenAfterE4) {
-  auto r = readerOver(kAfterE4, 2);
+  auto r = readerOver(kAfterE4, FEN_FILE);
   ASSERT_TRUE(r->getNextPosition());
   EXPECT_EQ(r->getWhomToMove(), 0);
   EXPECT_EQ(r->getEnPassant(), 29);
@@ -56,7 +56,7 @@ TEST(ReaderRecord, EnPassantField) {
   };
   for (const Case& c : cases) {
     std::string fen = std::string("8/8/8/8/8/8/8/8 w - ") + c.field + " 0 1";
-    auto r = readerOver(fen, 2);
+    auto r = readerOver(fen, FEN_FILE);
     ASSERT_TRUE(r->getNextPosition()) << c.field;
     EXPECT_EQ(r->getEnPassant(), c.square) << c.field;
   }
@@ -68,7 +68,7 @@ TEST(ReaderRecord, CastlingField) {
   };
   for (const Case& c : cases) {
     std::string fen = std::string("4k3/8/8/8/4P3/8/8/4K3 b ") + c.field + " e3 0 1";
-    auto r = readerOver(fen, 2);
+    auto r = readerOver(fen, FEN_FILE);
     ASSERT_TRUE(r->getNextPosition()) << c.field;
     EXPECT_EQ(r->getWhiteShortCastle(), c.ws) << c.field;
     EXPECT_EQ(r->getWhiteLongCastle(), c.wl) << c.field;
@@ -77,7 +77,7 @@ TEST(ReaderRecord, CastlingField) {
     EXPECT_EQ(r->getEnPassant(), 29) << c.field;
   }
   // Castling rights of an earlier record do not leak into a later one.
-  auto r = readerOver("8/8/8/8/8/8/8/8 w KQkq - 0 1\n8/8/8/8/8/8/8/8 w - - 0 1\n", 2);
+  auto r = readerOver("8/8/8/8/8/8/8/8 w KQkq - 0 1\n8/8/8/8/8/8/8/8 w - - 0 1\n", FEN_FILE);
   ASSERT_TRUE(r->getNextPosition());
   ASSERT_TRUE(r->getNextPosition());
   EXPECT_EQ(r->getWhiteShortCastle() + r->getWhiteLongCastle() + r->getBlackShortCastle() +
@@ -98,7 +98,7 @@ TEST(ReaderRecord, MalformedRecordsAreRefused) {
       "",
   };
   for (const char* text : cases) {
-    auto r = readerOver(text, 2);
+    auto r = readerOver(text, FEN_FILE);
     EXPECT_FALSE(r->getNextPosition()) << '"' << text << '"';
   }
 }
@@ -109,7 +109,7 @@ TEST(ReaderRecord, PlacementSurplusIsDropped) {
   auto r = readerOver(
       "RRRRRRRRRQ/8/8/8/8/8/8/8/8/qqqq w - - 0 1\n"
       "7KQ/x9?0/8/8/8/8/8/k7 w - - 0 1\n",
-      2);
+      FEN_FILE);
   ASSERT_TRUE(r->getNextPosition());
   for (int s = 57; s <= 64; ++s) EXPECT_EQ(r->getSquare(s), 3) << s;
   for (int s = 1; s <= 56; ++s) EXPECT_EQ(r->getSquare(s), 0) << s;
@@ -130,7 +130,7 @@ TEST(ReaderRecord, ClocksOfSuccessiveFenRecords) {
       "8/8/8/8/8/8/8/8 w - - 12 34\n"
       "8/8/8/8/8/8/8/8 b - - 7 40 \n"
       "8/8/8/8/8/8/8/8 w - - 99",
-      2);
+      FEN_FILE);
   ASSERT_TRUE(r->getNextPosition());
   EXPECT_EQ(r->getFifty(), 12);
   EXPECT_EQ(r->moveNumber, 34);
@@ -148,7 +148,7 @@ TEST(ReaderRecord, EpdOperations) {
   auto r = readerOver(
       "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - bm Qxf7#; id \"X.002\";\n"
       "8/8/8/8/8/8/8/8 b - - id \"no move\";\n",
-      3);
+      EPD_FILE);
   ASSERT_TRUE(r->getNextPosition());
   EXPECT_EQ(r->getWhomToMove(), 1);
   EXPECT_EQ(r->getFifty(), 0);
@@ -193,8 +193,9 @@ TEST(ReaderRecord, TextFind) {
 TEST(ReaderFile, NameClassification) {
   TempDir dir;
   ASSERT_TRUE(dir.ok());
-  struct Case { const char* name; int type; } cases[] = {
-      {"POS.FEN", 2}, {"suite.epd", 3}, {"Game.Pgn", 1}, {"posfen", 2}, {"notes.txt", 0},
+  struct Case { const char* name; FileType type; } cases[] = {
+      {"POS.FEN", FEN_FILE}, {"suite.epd", EPD_FILE}, {"Game.Pgn", PGN_FILE}, {"posfen", FEN_FILE},
+      {"notes.txt", OTHER_FILE},
   };
   for (const Case& c : cases) {
     std::string path = dir.write(c.name, kAfterE4);

@@ -142,7 +142,7 @@ TEST_F(ReaderRobustness, EndlessStreamIsRefused) {
   std::string said = loadFile("/dev/zero");
   EXPECT_EQ(said, "/dev/zero is corrupt or is not a fen or epd-file\n");
   ChessReader reader;
-  ASSERT_TRUE(reader.openText("8/8/8/8/8/8/8/K6k w - - 99999999999999999999 1", 2));
+  ASSERT_TRUE(reader.openText("8/8/8/8/8/8/8/K6k w - - 99999999999999999999 1", FEN_FILE));
   ASSERT_TRUE(reader.getNextPosition());
   EXPECT_GE(reader.getFifty(), 0);
   EXPECT_LE(reader.getFifty(), 1000000);

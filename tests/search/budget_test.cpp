@@ -7,7 +7,7 @@ namespace {
 
 class SearchBudget : public SearchFixture {
  protected:
-  int32_t budget(int mode, int centis, int movesEach, bool ownMove = true) {
+  int32_t budget(ThinkMode mode, int centis, int movesEach, bool ownMove = true) {
     theSearch->newGame(game);
     for (int i = 0; i < 2 * movesEach; ++i) theSearch->gameMoves->Push(new Move());
     theSearch->thinkMode = mode;
@@ -46,19 +46,19 @@ TEST_F(SearchBudget, ClockModeTable) {
       {INT32_MIN, 0, 0},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(budget(0, c.centis, c.movesEach), c.expected) << c.centis << " cs after " << c.movesEach;
+    EXPECT_EQ(budget(ON_CLOCK, c.centis, c.movesEach), c.expected) << c.centis << " cs after " << c.movesEach;
 }
 
 TEST_F(SearchBudget, OtherModesAndSearchesWithoutLimit) {
   theSearch->moveTime = 2000;
-  EXPECT_EQ(budget(1, 100, 0), 2000);
+  EXPECT_EQ(budget(FIXED_TIME, 100, 0), 2000);
   theSearch->moveTime = INT32_MIN;
-  EXPECT_EQ(budget(1, 100, 0), 0);
+  EXPECT_EQ(budget(FIXED_TIME, 100, 0), 0);
   theSearch->moveTime = 2000;
-  EXPECT_EQ(budget(2, 100, 0), 10000000);
-  EXPECT_EQ(budget(7, 30000, 0), 10000000);
-  EXPECT_EQ(budget(0, 30000, 0, false), 10000000);  // pondering
-  EXPECT_EQ(budget(0, 30000, 0), 7500);
+  EXPECT_EQ(budget(FIXED_DEPTH, 100, 0), 10000000);
+  EXPECT_EQ(budget(static_cast<ThinkMode>(7), 30000, 0), 10000000);
+  EXPECT_EQ(budget(ON_CLOCK, 30000, 0, false), 10000000);  // pondering
+  EXPECT_EQ(budget(ON_CLOCK, 30000, 0), 7500);
   theSearch->analyzing = true;
   EXPECT_EQ(theSearch->timeBudget(), 10000000);
   theSearch->analyzing = false;
@@ -73,7 +73,7 @@ TEST_F(SearchBudget, GoSetsTheLimitAndSdRunsItsIterations) {
   EXPECT_TRUE(theSearch->searchFinished);
   EXPECT_NE(best.from, 0);
 
-  theSearch->thinkMode = 1;
+  theSearch->thinkMode = FIXED_TIME;
   theSearch->moveTime = 2000;
   theSearch->computerSide = game->sideToMove;
   Move timed;
@@ -91,7 +91,7 @@ TEST_F(SearchBudget, GoSetsTheLimitAndSdRunsItsIterations) {
 // searched moves, where the clock is first read.
 TEST_F(SearchBudget, AnOverdrawnClockStillGivesAMove) {
   setFen("r2q1rk1/pP1p2pp/Q4n2/bbp1p3/Np6/1B3NBn/pPPP1PPP/R3K2R b KQ - 0 1");
-  theSearch->thinkMode = 0;
+  theSearch->thinkMode = ON_CLOCK;
   theSearch->timeLeft = -100;
   theSearch->computerSide = game->sideToMove;
   Move best;

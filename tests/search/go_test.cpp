@@ -117,7 +117,7 @@ Outcome freshSearch(BitBoard* game, const char* fen, int depth) {
   theSearch = new Search();
   theSearch->newGame(game);
   EXPECT_TRUE(setupFromFen(game, fen));
-  theSearch->thinkMode = 2;
+  theSearch->thinkMode = FIXED_DEPTH;
   theSearch->maxDepth = depth;
   theSearch->computerSide = game->sideToMove;
   Move result;
@@ -164,7 +164,7 @@ TEST_F(SearchGo, DepthLimitAboveThirtyOneStopsAtThirtyOne) {
 // A pondering search with nothing left to deepen holds still until stopped.
 TEST_F(SearchGo, PonderingSearchWaitsForItsStopAfterDepthThirtyOne) {
   setFen(kStalemate);
-  theSearch->thinkMode = 0;
+  theSearch->thinkMode = ON_CLOCK;
   theSearch->computerSide = 1;
   theSearch->pondering = true;
   std::atomic<bool> returned{false};

@@ -7,16 +7,16 @@ class SearchRecord : public SearchFixture {};
 
 TEST_F(SearchRecord, FreshSearchStartValues) {
   Search s;
-  EXPECT_EQ(s.computerSide, 0);
+  EXPECT_EQ(s.computerSide, BLACK);
   EXPECT_EQ(s.maxDepth, 31);
   EXPECT_EQ(s.timeLeft, 30000);
   EXPECT_EQ(s.moveTime, 30000);
-  EXPECT_EQ(s.thinkMode, 0);
+  EXPECT_EQ(s.thinkMode, ON_CLOCK);
   EXPECT_TRUE(s.ponderEnabled);
   EXPECT_TRUE(s.gameMoves->Empty());
   EXPECT_EQ(s.repeatCount, 0);
-  EXPECT_EQ(s.stopScoreHigh, 20000);
-  EXPECT_EQ(s.stopScoreLow, -20000);
+  EXPECT_EQ(s.stopScoreHigh, kMateBound);
+  EXPECT_EQ(s.stopScoreLow, -kMateBound);
   EXPECT_EQ(s.board->sideToMove, 1);
   EXPECT_EQ(s.board->getSquare(E1), WKING);
   for (int i = 0; i < 32; ++i) {
@@ -58,7 +58,7 @@ TEST_F(SearchRecord, NewGameResetsTheGameButKeepsSettingsAndKillers) {
   play("e2e4 e7e5");
   theSearch->newGame(game);
   EXPECT_EQ(theSearch->maxDepth, 5);
-  EXPECT_EQ(theSearch->thinkMode, 2);
+  EXPECT_EQ(theSearch->thinkMode, FIXED_DEPTH);
   EXPECT_EQ(theSearch->timeLeft, 30000);
   EXPECT_EQ(theSearch->killer1From[3], 12);
   EXPECT_EQ(theSearch->history[13][29], 0);

@@ -18,7 +18,8 @@
 class SearchFixture : public ::testing::Test {
  protected:
   BitBoard* game = nullptr;
-  int savedThinkMode = 0, savedMaxDepth = 31, savedMoveTime = 30000;
+  ThinkMode savedThinkMode = ON_CLOCK;
+  int savedMaxDepth = 31, savedMoveTime = 30000;
   bool savedPonder = true, savedIcs = false;
 
   void SetUp() override {
@@ -71,7 +72,7 @@ class SearchFixture : public ::testing::Test {
 
   // A fixed-depth search of the engine's own move; output goes to *out.
   Move search(int depth, std::string* out = nullptr) {
-    theSearch->thinkMode = 2;
+    theSearch->thinkMode = FIXED_DEPTH;
     theSearch->maxDepth = depth;
     theSearch->computerSide = game->sideToMove;
     Move result;

@@ -147,7 +147,7 @@ TEST_F(StressLinesInProcess, ThinkingLinesBesideBoardsAndPongs) {
     });
     for (int i = 0; i < searches; ++i) {
       Move result;
-      theSearch->thinkMode = 2;
+      theSearch->thinkMode = FIXED_DEPTH;
       theSearch->maxDepth = 8;
       theSearch->computerSide = game->sideToMove;
       theSearch->Go(&result, game);
