@@ -5,7 +5,6 @@ set -euo pipefail
 source_dir=$2
 match="$source_dir/tools/xboard_match.sh"
 faulty="$source_dir/tests/scripts/fixtures/fault_engine.sh"
-fairymax="$source_dir/tests/scripts/fixtures/fairymax.sh"
 
 # shellcheck source=lib/gui_tools.sh
 source "$source_dir/tests/scripts/lib/gui_tools.sh"
@@ -54,15 +53,15 @@ expect() {
 }
 
 # The stand-in engine plays white against fairymax.
-expect illegal 1 'FAULT of the engine playing white: illegal move' opponent -e "$faulty illegal" -o "$fairymax" -g 1 -t 0:03
-expect stall 1 'FAULT of the engine playing white: time forfeit' opponent -e "$faulty stall" -o "$fairymax" -g 1 -t 0:03
-expect crash 1 'FAULT: the engine exited with status 3' opponent -e "$faulty crash" -o "$fairymax" -g 1 -t 0:03
-expect claim 1 'FAULT of the engine playing white: false claim' opponent -e "$faulty claim" -o "$fairymax" -g 1 -t 0:03
+expect illegal 1 'FAULT of the engine playing white: illegal move' opponent -e "$faulty illegal" -o fairymax -g 1 -t 0:03
+expect stall 1 'FAULT of the engine playing white: time forfeit' opponent -e "$faulty stall" -o fairymax -g 1 -t 0:03
+expect crash 1 'FAULT: the engine exited with status 3' opponent -e "$faulty crash" -o fairymax -g 1 -t 0:03
+expect claim 1 'FAULT of the engine playing white: false claim' opponent -e "$faulty claim" -o fairymax -g 1 -t 0:03
 # A second move while the opponent is to move: xboard forfeits it as invalid.
-expect wrongside 1 'FAULT of the engine playing white: illegal move' opponent -e "$faulty wrongside" -o "$fairymax" -g 1 -t 0:03
+expect wrongside 1 'FAULT of the engine playing white: illegal move' opponent -e "$faulty wrongside" -o fairymax -g 1 -t 0:03
 # Faults of the opponent are reported but do not fail the match.
-expect opponent 0 'fault of the opponent: illegal move' engine -e "$fairymax" -o "$faulty illegal" -g 2 -t 0:03
+expect opponent 0 'fault of the opponent: illegal move' engine -e fairymax -o "$faulty illegal" -g 2 -t 0:03
 # A clock that stays safe when the machine is busy with other tests.
-expect clean 0 'Games: 2 of 2, score [0-9.]+/2' both -e "$fairymax" -o "$fairymax" -g 2 -t 0:20 --no-ponder
+expect clean 0 'Games: 2 of 2, score [0-9.]+/2' both -e fairymax -o fairymax -g 2 -t 0:20 --no-ponder
 expect usage 2 'bad time control' none -t 1x
 exit $((failures > 0))

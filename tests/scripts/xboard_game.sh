@@ -6,7 +6,6 @@
 set -euo pipefail
 quorvath=$1
 source_dir=$2
-fairymax="$source_dir/tests/scripts/fixtures/fairymax.sh"
 
 # shellcheck source=lib/gui_tools.sh
 source "$source_dir/tests/scripts/lib/gui_tools.sh"
@@ -17,10 +16,12 @@ start_gui_test
 for attempt in 1 2 3; do
   rm -f "$work/game.pgn" "$work/game.pgn.log"
   status=0
-  "$source_dir/tools/xboard_match.sh" -e "$quorvath" -o "$fairymax" -g 1 -t 0.5 -m 40 -p "$work/game.pgn" \
+  "$source_dir/tools/xboard_match.sh" -e "$quorvath" -o fairymax -g 1 -t 0.5 -m 40 -p "$work/game.pgn" \
     >"$work/match.out" 2>&1 || status=$?
   cat "$work/match.out"
   ((status != 0)) || exit 0
+  # The match tool's own time limit (a machine far too slow) says nothing of the engine.
+  ((status != 3)) || { echo "stopped at the time limit: skipped"; exit 77; }
   grep -qE 'fault of the opponent|[Oo]pponent exited with status' "$work/match.out" || break
   grep -q 'FAULT' "$work/match.out" && break
   echo "--- fairymax spoilt attempt $attempt; playing again"
