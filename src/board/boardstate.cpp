@@ -4,6 +4,7 @@
 
 #include "bitboard.h"
 #include "hash.h"
+#include "notation.h"
 #include "placement.h"
 #include "squareops.h"
 
@@ -28,7 +29,7 @@ void BitBoard::initBoard() {
     mailbox[A1 + f] = kBackRank[f];
     mailbox[A2 + f] = WPAWN;
     mailbox[A7 + f] = BPAWN;
-    mailbox[A8 + f] = static_cast<int8_t>(kBackRank[f] + 7);
+    mailbox[A8 + f] = pieceOfSide(kBackRank[f], BLACK);
   }
   placementSum = placementFromBitboards(*this);
   whiteKingSquare = E1;
@@ -123,16 +124,18 @@ int BitBoard::findPiece(int start, int8_t p) const {
 }
 
 int BitBoard::findPieceRow(char rankDigit, int8_t p) const {
-  if (rankDigit < '1' || rankDigit > '8') return -1;
-  const int first = (rankDigit - '1') * 8 + 1;
+  const int rank = rankFromDigit(rankDigit);
+  if (!rank) return -1;
+  const int first = (rank - 1) * 8 + 1;
   for (int s = first; s < first + 8; ++s)
     if (squareops::pieceOn(*this, s) == p) return s;
   return -1;
 }
 
 int BitBoard::findPieceFile(char fileLetter, int8_t p) const {
-  if (fileLetter < 'a' || fileLetter > 'h') return -1;
-  for (int s = fileLetter - 'a' + 1; s <= 64; s += 8)
+  const int file = fileFromLetter(fileLetter);
+  if (!file) return -1;
+  for (int s = file; s <= 64; s += 8)
     if (squareops::pieceOn(*this, s) == p) return s;
   return -1;
 }

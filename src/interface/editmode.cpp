@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "interfac.h"
+#include "notation.h"
 #include "output.h"
 #include "rules.h"
 #include "search.h"
@@ -12,32 +13,15 @@ namespace {
 
 constexpr std::size_t kEditWord = 256;
 
-// White code of an edit-mode letter; 0 for "x" (empty), -1 for no piece.
-int editPiece(char c) {
-  switch (c) {
-    case 'K': return WKING;
-    case 'Q': return WQUEEN;
-    case 'R': return WROOK;
-    case 'N': return WKNIGHT;
-    case 'B': return WBISHOP;
-    case 'P': return WPAWN;
-    case 'x': return EMPTY;
-    default: return -1;
-  }
-}
-
-// Puts the piece a word such as "Ke1" or "xe2" names; words that name no
-// piece or no square change nothing.
+// Puts the piece a word such as "Ke1" or "xe2" names ("x" empties the
+// square); words that name no piece or no square change nothing.
 void placeFromWord(BitBoard* board, const char* word, bool white) {
-  int piece = editPiece(word[0]);
-  if (piece < 0) return;
-  char file = word[1];
-  if (file < 'a' || file > 'h') return;
-  char rank = word[2];
-  if (rank < '1' || rank > '8') return;
-  int square = (file - 'a' + 1) + 8 * (rank - '1');
-  if (piece != EMPTY && !white) piece += 7;
-  board->setSquare(int8_t(square), int8_t(piece));
+  int8_t piece = whitePieceFromLetter(word[0]);
+  if (piece == EMPTY && word[0] != 'x') return;
+  const int8_t square = squareFromString(word + 1);
+  if (!square) return;
+  if (piece != EMPTY) piece = pieceOfSide(piece, white ? WHITE : BLACK);
+  board->setSquare(square, piece);
 }
 
 }  // namespace

@@ -6,28 +6,12 @@
 
 #include "interfac.h"
 #include "moveinput.h"
+#include "notation.h"
 #include "output.h"
 #include "rules.h"
 #include "search.h"
 
 namespace {
-
-bool isFile(char c) { return c >= 'a' && c <= 'h'; }
-bool isRank(char c) { return c >= '1' && c <= '8'; }
-bool isSquare(const char* t) { return isFile(t[0]) && isRank(t[1]); }
-int squareAt(const char* t) { return (t[0] - 'a' + 1) + 8 * (t[1] - '1'); }
-
-// White code of a piece letter of the short notation, 0 for none.
-int8_t pieceOfLetter(char c) {
-  switch (c) {
-    case 'K': return WKING;
-    case 'Q': return WQUEEN;
-    case 'R': return WROOK;
-    case 'N': return WKNIGHT;
-    case 'B': return WBISHOP;
-    default: return 0;
-  }
-}
 
 void replaceCastling(char* text, uint8_t side) {
   if (!std::strcmp(text, "0-0") || !std::strcmp(text, "o-o") || !std::strcmp(text, "O-O"))
@@ -59,21 +43,21 @@ struct ShortMove {
 // Candidates and destination of a text starting with a file letter or "P".
 bool parsePawnForm(const char* t, const BitBoard& b, int8_t pawn, bool everyPawn, ShortMove& out) {
   const char* file = t[0] == 'P' ? t + 1 : t;
-  if (!isFile(file[0])) return false;
+  if (!fileFromLetter(file[0])) return false;
   const char* dest;
-  if (isRank(file[1])) {
+  if (rankFromDigit(file[1])) {
     dest = file;
-  } else if (file[1] == 'x' && isSquare(file + 2)) {
+  } else if (file[1] == 'x' && squareFromString(file + 2)) {
     dest = file + 2;
   } else {
     return false;
   }
-  out.destination = squareAt(dest);
+  out.destination = squareFromString(dest);
   if (!everyPawn) {
     out.origins.push_back(b.findPieceFile(file[0], pawn));
     return true;
   }
-  for (int s = file[0] - 'a' + 1; s <= 64; s += 8)
+  for (int s = fileFromLetter(file[0]); s <= 64; s += 8)
     if (b.getSquare(int8_t(s)) == pawn) out.origins.push_back(s);
   return true;
 }
@@ -82,28 +66,28 @@ bool parsePawnForm(const char* t, const BitBoard& b, int8_t pawn, bool everyPawn
 bool parsePieceForm(const char* t, const BitBoard& b, int8_t piece, ShortMove& out) {
   const char* rest = t + 1;
   bool everyPiece = false;
-  if (rest[0] == 'x' && isSquare(rest + 1)) {  // Nxe5
-    out.destination = squareAt(rest + 1);
+  if (rest[0] == 'x' && squareFromString(rest + 1)) {  // Nxe5
+    out.destination = squareFromString(rest + 1);
     everyPiece = true;
-  } else if (isSquare(rest)) {
+  } else if (squareFromString(rest)) {
     char after = rest[2];
     if (after == '\0' || after == '+' || after == '#') {  // Nf3, Qh5+
-      out.destination = squareAt(rest);
+      out.destination = squareFromString(rest);
       everyPiece = true;
-    } else if (isSquare(rest + 2)) {  // Ng1f3
-      out.destination = squareAt(rest + 2);
-      out.origins.push_back(squareAt(rest));
-    } else if (after == 'x' && isSquare(rest + 3)) {  // Ng1xf3
-      out.destination = squareAt(rest + 3);
-      out.origins.push_back(squareAt(rest));
+    } else if (squareFromString(rest + 2)) {  // Ng1f3
+      out.destination = squareFromString(rest + 2);
+      out.origins.push_back(squareFromString(rest));
+    } else if (after == 'x' && squareFromString(rest + 3)) {  // Ng1xf3
+      out.destination = squareFromString(rest + 3);
+      out.origins.push_back(squareFromString(rest));
     } else {
       return false;
     }
-  } else if (isFile(rest[0]) || isRank(rest[0])) {  // Nbd2, Nbxd2, R1d1, R1xd1
+  } else if (fileFromLetter(rest[0]) || rankFromDigit(rest[0])) {  // Nbd2, Nbxd2, R1d1, R1xd1
     const char* dest = rest[1] == 'x' ? rest + 2 : rest + 1;
-    if (!isSquare(dest)) return false;
-    out.destination = squareAt(dest);
-    out.origins.push_back(isFile(rest[0]) ? b.findPieceFile(rest[0], piece)
+    if (!squareFromString(dest)) return false;
+    out.destination = squareFromString(dest);
+    out.origins.push_back(fileFromLetter(rest[0]) ? b.findPieceFile(rest[0], piece)
                                           : b.findPieceRow(rest[0], piece));
   } else {
     return false;
@@ -116,11 +100,11 @@ bool parsePieceForm(const char* t, const BitBoard& b, int8_t piece, ShortMove& o
 }
 
 bool parseShort(const char* t, const BitBoard& b, bool everyPawn, ShortMove& out) {
-  int8_t colour = b.sideToMove == WHITE ? 0 : 7;
-  if (t[0] == 'P' || isFile(t[0])) return parsePawnForm(t, b, int8_t(WPAWN + colour), everyPawn, out);
-  int8_t piece = pieceOfLetter(t[0]);
-  if (piece == 0) return false;
-  return parsePieceForm(t, b, int8_t(piece + colour), out);
+  if (t[0] == 'P' || fileFromLetter(t[0])) return parsePawnForm(t, b, pieceOfSide(WPAWN, b.sideToMove), everyPawn, out);
+  // "P" took the branch above, so this is a piece letter or nothing.
+  const int8_t piece = whitePieceFromLetter(t[0]);
+  if (piece == EMPTY) return false;
+  return parsePieceForm(t, b, pieceOfSide(piece, b.sideToMove), out);
 }
 
 bool sameText(const Move& m, const char* text) {
@@ -135,7 +119,7 @@ bool sameText(const Move& m, const char* text) {
 Move* findMove(char* text, BitBoard* board, char promotion, bool everyPawnOfFile) {
   replaceCastling(text, board->sideToMove);
   std::size_t length = std::strlen(text);
-  bool coordinates = length >= 4 && !std::strchr("PRNKBQ", text[0]) && text[1] != 'x';
+  bool coordinates = length >= 4 && whitePieceFromLetter(text[0]) == EMPTY && text[1] != 'x';
   auto promotesAsAsked = [promotion](const Move& m) {
     return promotion == 0 || promotionLetter(m.promotion) == promotion;
   };

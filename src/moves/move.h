@@ -53,7 +53,4 @@ static_assert(offsetof(Move, value) == 0 && offsetof(Move, promotion) == 2 && of
                   offsetof(Move, enPassantVictim) == 6 && offsetof(Move, piece) == 7,
               "the leading fields fill eight bytes");
 
-// The letter q, r, n or b of a promotion piece code; NUL for any other code.
-char promotionLetter(int8_t promotion);
-
 #endif

@@ -6,26 +6,9 @@
 
 #include "bitboard.h"
 #include "chessreader.h"
+#include "notation.h"
 
 namespace {
-
-int8_t pieceCode(int c) {
-  switch (c) {
-    case 'K': return 1;
-    case 'Q': return 2;
-    case 'R': return 3;
-    case 'N': return 4;
-    case 'B': return 5;
-    case 'P': return 6;
-    case 'k': return 8;
-    case 'q': return 9;
-    case 'r': return 10;
-    case 'n': return 11;
-    case 'b': return 12;
-    case 'p': return 13;
-    default: return 0;
-  }
-}
 
 // Squares beyond file h or below rank 1 are dropped rather than refused: the
 // squares that fit are kept, as for a short rank.
@@ -46,7 +29,7 @@ bool readPlacement(ChessReader& r) {
     } else if (c >= '1' && c <= '8') {
       fileNo += c - '0';
       if (fileNo > 9) fileNo = 9;
-    } else if (int8_t piece = pieceCode(c)) {
+    } else if (int8_t piece = pieceFromLetter(static_cast<char>(c))) {
       if (rank >= 1 && fileNo <= 8) r.board[(rank - 1) * 8 + fileNo] = piece;
       if (fileNo <= 8) ++fileNo;
     }
@@ -87,10 +70,10 @@ bool readCastling(ChessReader& r) {
 // The field names the square passed over; the board wants the pawn's own
 // square. A letter outside a-h or a rank other than 3 or 6 reads as none.
 int8_t enPassantSquare(int letter, int digit) {
-  if (letter < 'a' || letter > 'h') return 0;
-  int fileNo = letter - 'a' + 1;
-  if (digit == '3') return (int8_t)(24 + fileNo);
-  if (digit == '6') return (int8_t)(32 + fileNo);
+  const int8_t passed = squareFromName(static_cast<char>(letter), static_cast<char>(digit));
+  if (!passed) return 0;
+  if (digit == '3') return static_cast<int8_t>(passed + 8);
+  if (digit == '6') return static_cast<int8_t>(passed - 8);
   return 0;
 }
 

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -15,18 +13,7 @@
 #include "evaluate.h"
 #include "hash.h"
 #include "inputthread.h"
-
-inline int8_t squareNamed(const std::string& name) {
-  return static_cast<int8_t>((name[1] - '1') * 8 + (name[0] - 'a') + 1);
-}
-
-inline int8_t pieceLettered(char letter) {
-  const char* const letters = "KQRNBP";
-  const char* found = std::strchr(letters, std::toupper(static_cast<unsigned char>(letter)));
-  if (!found) return EMPTY;
-  const int8_t code = static_cast<int8_t>(found - letters + 1);  // same order as the codes
-  return std::isupper(static_cast<unsigned char>(letter)) ? code : static_cast<int8_t>(code + 7);
-}
+#include "notation.h"
 
 class EvalTest : public ::testing::Test {
  protected:
@@ -44,9 +31,10 @@ class EvalTest : public ::testing::Test {
     std::istringstream words(men);
     std::string word;
     while (words >> word) {
-      const int8_t piece = pieceLettered(word[0]);
-      const int8_t square = squareNamed(word.substr(1));
+      const int8_t piece = pieceFromLetter(word[0]);
+      const int8_t square = squareFromString(word.c_str() + 1);
       EXPECT_NE(piece, EMPTY) << word;
+      EXPECT_NE(square, 0) << word;
       EXPECT_EQ(board->getSquare(square), EMPTY) << "two men on " << word;
       board->setSquare(square, piece);
     }
