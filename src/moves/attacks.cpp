@@ -37,12 +37,15 @@ bool attackedByArmy(const BitBoard* board, int square, Bitboard occupied) {
   if (board->knightAttacks[square] & A::knights(board)) return true;
   if (board->kingAttacks[square] & A::king(board)) return true;
   if (pawnAttackers(Attacker, bitOf(square)) & A::pawns(board)) return true;
+  // Lines of a kind are followed only when a slider of that kind stands on one.
   Bitboard straight = A::rooks(board) | A::queens(board);
-  for (int d = EAST; d <= SOUTH; ++d)
-    if (seenAlong(d, square, straight, occupied)) return true;
+  if (kLines.lines[0][square] & straight)
+    for (int d = EAST; d <= SOUTH; ++d)
+      if (seenAlong(d, square, straight, occupied)) return true;
   Bitboard diagonal = A::bishops(board) | A::queens(board);
-  for (int d = NORTH_EAST; d <= SOUTH_EAST; ++d)
-    if (seenAlong(d, square, diagonal, occupied)) return true;
+  if (kLines.lines[1][square] & diagonal)
+    for (int d = NORTH_EAST; d <= SOUTH_EAST; ++d)
+      if (seenAlong(d, square, diagonal, occupied)) return true;
   return false;
 }
 }  // namespace
