@@ -34,6 +34,17 @@ struct RayTable {
 
 inline constexpr RayTable kRays{};
 
+// The four lines of a slider kind from every square: rank and file from EAST
+// on, the two diagonals from NORTH_EAST on.
+struct LineTable {
+  Bitboard lines[2][65];
+  constexpr LineTable() : lines() {
+    for (int s = 0; s <= 64; ++s)
+      for (int d = 0; d < 8; ++d) lines[d / 4][s] |= kRays.ray[d][s];
+  }
+};
+inline constexpr LineTable kLines{};
+
 // Squares grow along EAST, NORTH, NORTH_EAST and NORTH_WEST.
 constexpr bool ascending(int d) { return (d & 1) == 0; }
 
