@@ -107,6 +107,11 @@ class BitBoard {
   // pawn of the side that has just moved on its fourth rank, with the square
   // it passed over and the one it came from empty. Otherwise there is none.
   void dropImpossibleEnPassant();
+  // A castling right stays only while its king and rook stand on their home
+  // squares: make and unmake take a right away only when one of them leaves
+  // home, so a right kept for a king set up elsewhere would let it castle
+  // after walking back.
+  void dropImpossibleCastling();
   int findPiece(int start, int8_t p) const;
   int findPieceRow(char rankDigit, int8_t p) const;
   int findPieceFile(char fileLetter, int8_t p) const;

@@ -116,6 +116,16 @@ void BitBoard::dropImpossibleEnPassant() {
   if (!agrees) enPassantSquare = 0;
 }
 
+void BitBoard::dropImpossibleCastling() {
+  const auto home = [this](int s, int piece) { return squareops::pieceOn(*this, s) == piece; };
+  if (!home(E1, WKING)) whiteShortCastle = whiteLongCastle = 0;
+  if (!home(E8, BKING)) blackShortCastle = blackLongCastle = 0;
+  if (!home(H1, WROOK)) whiteShortCastle = 0;
+  if (!home(A1, WROOK)) whiteLongCastle = 0;
+  if (!home(H8, BROOK)) blackShortCastle = 0;
+  if (!home(A8, BROOK)) blackLongCastle = 0;
+}
+
 int BitBoard::findPiece(int start, int8_t p) const {
   if (start < 1 || start > 64) return -1;
   for (int s = start; s <= 64; ++s)

@@ -42,6 +42,7 @@ void InterfaceX::EditMode() {
   board->countMaterial();
   board->HashCode();
   board->dropImpossibleEnPassant();
+  board->dropImpossibleCastling();
   // The edited position is a new start: no earlier move can be taken back on it.
   theSearch->restartRecord();
 }

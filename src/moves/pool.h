@@ -41,6 +41,11 @@ class FixedPool {
     static thread_local Block* head = nullptr;
     return head;
   }
+  // Chunks this thread has put on its free list.
+  static long& refills() {
+    static thread_local long count = 0;
+    return count;
+  }
 
   // Off the allocation path, so that taking a block stays a few instructions.
   [[gnu::noinline, gnu::cold]] static void refill() {
@@ -50,6 +55,7 @@ class FixedPool {
       std::lock_guard<std::mutex> guard(registry().lock);
       registry().chunks.push_back(chunk);
     }
+    ++refills();
     Block*& head = freeList();
     for (std::size_t i = kPerChunk; i-- > 0;) {
       Block* b = reinterpret_cast<Block*>(chunk + i * kBlock);
@@ -62,18 +68,30 @@ class FixedPool {
   // Out of line: GCC would see the global new behind a class's own new and
   // take the class's delete for a mismatched one.
   [[gnu::noinline]] static void* heapAllocate(std::size_t size) { return ::operator new(size); }
-#endif
-
- public:
-  // Objects allocated minus objects released on the calling thread.
-  static long& live() {
+  static long& heapLive() {
     static thread_local long count = 0;
     return count;
   }
+#endif
+
+ public:
+  // Objects allocated minus objects released on the calling thread, for the
+  // tests. The pool works it out when asked, so that taking and giving back
+  // a block count nothing: every block of this thread's chunks is on its
+  // free list or handed out, and a block released here joins the list.
+  static long live() {
+#ifdef QUORVATH_POOL_BYPASS
+    return heapLive();
+#else
+    long listed = 0;
+    for (const Block* b = freeList(); b; b = b->next) ++listed;
+    return refills() * static_cast<long>(kPerChunk) - listed;
+#endif
+  }
 
   static void* allocate([[maybe_unused]] std::size_t size) {
-    ++live();
 #ifdef QUORVATH_POOL_BYPASS
+    ++heapLive();
     return heapAllocate(size);
 #else
     Block*& head = freeList();
@@ -86,8 +104,8 @@ class FixedPool {
 
   static void release(void* p) noexcept {
     if (!p) return;
-    --live();
 #ifdef QUORVATH_POOL_BYPASS
+    --heapLive();
     ::operator delete(p);
 #else
     Block*& head = freeList();

@@ -80,4 +80,5 @@ void ChessReader::setupBoard(BitBoard* target) const {
   target->HashCode();
   target->countMaterial();
   target->dropImpossibleEnPassant();
+  target->dropImpossibleCastling();
 }

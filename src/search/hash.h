@@ -48,7 +48,8 @@ class Hash {
 
   // Smallest table the engine runs with (-h 1).
   static const int32_t kMinMask = 0x3fff;
-  // Test hook: the next this many table allocations fail.
+  // Test hook: the next this many table allocations fail. Read only when the
+  // tables are allocated, never while searching.
   static int injectAllocationFailures;
 
   explicit Hash(int32_t mask);

@@ -15,21 +15,21 @@
 #include "movelist.h"
 #include "scores.h"
 
+// How a search for the engine's own move is limited: by the game clock
+// ("level", "time"), a fixed time a move ("st") or a fixed depth ("sd").
+enum ThinkMode : int32_t { ON_CLOCK = 0, FIXED_TIME = 1, FIXED_DEPTH = 2 };
+
 // Two threads share it. The main thread runs the thinking loop and the
 // search; the input thread runs the commands. The hand-over: a command that
 // changes what a search reads calls InterfaceX::StopThinking first (it raises
 // stopRequest and waits until the main thread clears `thinking`) and
 // InterfaceX::StartThinking last (it clears stopRequest and raises `thinking`
 // when there is something to think about). In between the input thread owns
-// the game board, the record and every field of the second group. The game
-// board itself is read by the input thread without that hand-over only as a
-// copy taken under InterfaceX::boardLock, which the thinking loop holds
-// whenever it changes the board. The input thread's own move lists and
-// evaluations stay off the shared tables (see onInputThread).
-// How a search for the engine's own move is limited: by the game clock
-// ("level", "time"), a fixed time a move ("st") or a fixed depth ("sd").
-enum ThinkMode : int32_t { ON_CLOCK = 0, FIXED_TIME = 1, FIXED_DEPTH = 2 };
-
+// the game board, the record and the search thread's fields below. Without
+// that hand-over the input thread reads the game board only as a copy taken
+// under InterfaceX::boardLock, which the thinking loop holds whenever it
+// changes the board, and its own move lists and evaluations stay off the
+// shared tables (see onInputThread).
 class Search {
  public:
   // Shared with the input thread, which may write or read them at any time.
@@ -43,7 +43,7 @@ class Search {
   std::atomic<bool> quit{false};
   // Settings: written by the commands (the clock's, "analyze" and "ics" even
   // while a search runs), read by the main thread.
-  std::atomic<uint8_t> computerSide{0};
+  std::atomic<uint8_t> computerSide{BLACK};
   std::atomic<int32_t> maxDepth{31};
   std::atomic<ThinkMode> thinkMode{ON_CLOCK};
   std::atomic<bool> ponderEnabled{true};

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "positions/tempdir.h"
 #include "session.h"
@@ -71,6 +72,45 @@ TEST(InterfaceSetUps, EditModeDropsAnEnPassantSquareItsBoardContradicts) {
   Session kept;
   kept.sendAll({"force", "e2e4", "edit", "#", "Ke1", "Pe4", "c", "Ke8", "Pd4", "."});
   EXPECT_TRUE(contains(legalMoves(kept), "d4e3"));
+}
+
+// A castling right stays only while its king and rook are at home: a king or
+// rook set up elsewhere that walks home must not castle, whether the position
+// came from a file or from edit mode (which keeps the game's old rights).
+TEST(InterfaceSetUps, CastlingRightsOnlyWhereKingAndRookAreAtHome) {
+  struct Case {
+    std::string fen;                    // loaded from a file, or
+    std::vector<std::string> editWords; // set up in edit mode after "new"
+    std::vector<std::string> walkHome;  // moves played before the check
+    bool shortKept, longKept;
+  } cases[] = {
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", {}, {}, true, true},
+      {"r3k2r/8/8/8/8/8/8/R2K3R w KQkq - 0 1", {}, {"d1e1", "e8d8", "a1b1", "d8e8"}, false, false},
+      {"r3k2r/8/8/8/8/8/8/R3K1R1 w KQkq - 0 1", {}, {"g1h1", "e8d8"}, false, true},
+      {"r3k2r/8/8/8/8/8/8/1R2K2R w KQkq - 0 1", {}, {"b1a1", "e8d8"}, true, false},
+      {"", {"#", "Ke1", "Ra1", "Rh1", "c", "Ke8"}, {}, true, true},
+      {"", {"#", "Kd1", "Ra1", "Rh1", "c", "Ke8"}, {"d1e1", "e8d8"}, false, false},
+      {"", {"#", "Ke1", "Ra1", "Rg1", "c", "Ke8"}, {"g1h1", "e8d8"}, false, true},
+  };
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  for (const Case& c : cases) {
+    Session s;
+    std::string where = c.fen;
+    if (!c.fen.empty()) {
+      s.sendAll({"force", "load " + dir.write("pos.fen", c.fen + "\n")});
+    } else {
+      s.sendAll({"new", "force", "edit"});
+      s.sendAll(c.editWords);
+      s.send(".");
+      for (const std::string& w : c.editWords) where += w + " ";
+    }
+    s.sendAll(c.walkHome);
+    const Lines legal = legalMoves(s);
+    EXPECT_EQ(lineStarting(legal, "Illegal move"), "") << where;
+    EXPECT_EQ(contains(legal, "e1g1"), c.shortKept) << where;
+    EXPECT_EQ(contains(legal, "e1c1"), c.longKept) << where;
+  }
 }
 
 // "white" and "black" set the side to move: a white pawn that has just

@@ -222,7 +222,7 @@ TEST(SetupFromFen, FourFieldsAndFailures) {
   EXPECT_EQ(board->getSquare(33), 1);  // K on a5
   EXPECT_EQ(board->getSquare(40), 10);  // r on h5
 
-  ASSERT_TRUE(setupFromFen(board.get(), "  4k3/8/8/8/4P3/8/8/4K3 b K e3 5 40\n"));
+  ASSERT_TRUE(setupFromFen(board.get(), "  4k3/8/8/8/4P3/8/8/4K2R b K e3 5 40\n"));
   EXPECT_EQ(board->sideToMove, 0);
   EXPECT_EQ(board->enPassantSquare, 29);
   EXPECT_EQ(board->whiteShortCastle, 1);
