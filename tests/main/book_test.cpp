@@ -21,7 +21,9 @@
 
 namespace {
 
-const int kTimeoutMs = 30000;
+// 65,600 games under a sanitizer on a slow machine take a while: only a hang
+// may exceed this.
+const int kTimeoutMs = waitMs(120000);
 
 // Comments, variations (nested, with comments), NAGs, marks, move numbers in
 // every form, a game set up from a FEN (skipped), an under-promotion in PGN
