@@ -10,6 +10,7 @@
 
 #include "positions/tempdir.h"
 #include "session.h"
+#include "support/thinkingline.h"
 
 namespace {
 
@@ -198,7 +199,7 @@ TEST(InterfaceSetUps, ASearchEndingOnAFailedLowFirstIterationPlaysALegalMove) {
   s.sendAll({"sd 1", "go"});
   Lines out = s.untilMove();
   ASSERT_GE(out.size(), 2u);
-  EXPECT_EQ(out[out.size() - 2], "1 400 0 42 ");
+  EXPECT_EQ(withoutCentiseconds(out[out.size() - 2]), "1 400 42 ");
   EXPECT_EQ(out.back(), "move " + legal.front());
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "searchfixture.h"
+#include "support/thinkingline.h"
 
 namespace {
 
@@ -154,10 +155,7 @@ TEST_F(SearchGo, DepthLimitAboveThirtyOneStopsAtThirtyOne) {
   EXPECT_EQ(theSearch->depth, 31);
   EXPECT_TRUE(theSearch->searchFinished);
   EXPECT_EQ(lines(out).size(), 31u);
-  // Every field but the centiseconds, which grow on a busy machine.
-  const std::string last = lines(out).back();
-  EXPECT_EQ(last.substr(0, 5), "31 0 ");
-  EXPECT_EQ(last.substr(last.find(' ', 5)), " " + std::to_string(theSearch->nodes) + " ");
+  EXPECT_EQ(withoutCentiseconds(lines(out).back()), "31 0 " + std::to_string(theSearch->nodes) + " ");
   EXPECT_EQ(best.from, 0);
 }
 
@@ -207,8 +205,8 @@ TEST_F(SearchGo, FirstIterationIsOneSearchInAWindowAroundTheMaterial) {
   Move best = search(3, &out);
   const std::vector<std::string> printed = lines(out);
   ASSERT_EQ(printed.size(), 3u) << out;
-  EXPECT_EQ(printed[0], "1 400 0 42 ");
-  EXPECT_EQ(printed[1].substr(printed[1].find(' ')), " 110 0 186 c4e5 d5e4 ") << printed[1];
+  EXPECT_EQ(withoutCentiseconds(printed[0]), "1 400 42 ");
+  EXPECT_EQ(withoutCentiseconds(printed[1]).substr(printed[1].find(' ')), " 110 186 c4e5 d5e4 ") << printed[1];
   EXPECT_EQ(text(best), "c4e5");
 }
 
