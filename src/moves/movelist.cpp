@@ -30,6 +30,8 @@ MoveScorer::MoveScorer(int ply, const BitBoard* board) : board_(board), history_
   killer3_ = pair(s->killer3From[ply], s->killer3To[ply]);
   hash_ = pair(s->hashMoveFrom, s->hashMoveTo);
   iid_ = pair(s->iidMoveFrom, s->iidMoveTo);
+  for (int from : {s->killer1From[ply], s->killer2From[ply], s->killer3From[ply], s->hashMoveFrom, s->iidMoveFrom})
+    if (from >= 1 && from <= 64) tableFroms_ |= Bitboard(1) << (from - 1);
 }
 
 void MoveList::Push(Move* move, int ply, BitBoard* board) {

@@ -8,6 +8,18 @@
 
 #include "bitboard.h"
 
+// The capture term by victim and mover, nothing for an empty square:
+// looked up rather than worked out for every capture.
+struct CaptureTerm {
+  static constexpr int absolute(int v) { return v < 0 ? -v : v; }
+  int32_t value[14][14];
+  constexpr CaptureTerm() : value() {
+    for (int v = 1; v < 14; ++v)
+      for (int p = 0; p < 14; ++p) value[v][p] = 10 * absolute(kPieceValues[v]) - absolute(kPieceValues[p]);
+  }
+};
+inline constexpr CaptureTerm kCaptureTerm{};
+
 class MoveScorer {
  public:
   MoveScorer(int ply, const BitBoard* board);
@@ -16,20 +28,22 @@ class MoveScorer {
     int32_t s = 0;
     if (history_) {
       s = history_[from][to];
-      const int move = pair(from, to);
-      if (move == killer1_) s += 1500;
-      if (move == killer2_) s += 1500;
-      if (move == killer3_) s += 1500;
-      if (move == hash_) s += 100000;
-      if (move == iid_) s += 1300;
+      // Most moves start from no table move's square: one test skips the five.
+      if (tableFroms_ & (Bitboard(1) << (from - 1))) {
+        const int move = pair(from, to);
+        if (move == killer1_) s += 1500;
+        if (move == killer2_) s += 1500;
+        if (move == killer3_) s += 1500;
+        if (move == hash_) s += 100000;
+        if (move == iid_) s += 1300;
+      }
     }
     const int victim = board_->mailbox[static_cast<uint8_t>(to)];
-    if (victim != EMPTY) s += 10 * absolute(kPieceValues[victim]) - absolute(kPieceValues[piece]);
+    if (victim != EMPTY) s += kCaptureTerm.value[victim][piece];
     return s;
   }
 
  private:
-  static constexpr int absolute(int v) { return v < 0 ? -v : v; }
   // One number per (from, to) pair of bytes, so that a table move is one
   // comparison; the search's -1 markers never match a real square pair.
   static constexpr int pair(int from, int to) { return from * 256 + to; }
@@ -39,6 +53,8 @@ class MoveScorer {
   // input thread, which lists moves while a search may be writing them.
   const int32_t (*history_)[120];
   int killer1_ = 0, killer2_ = 0, killer3_ = 0, hash_ = 0, iid_ = 0;
+  // The squares the five table moves start from.
+  Bitboard tableFroms_ = 0;
 };
 
 #endif
