@@ -12,11 +12,11 @@
 #include <memory>
 #include <string>
 
-#include "bitboard.h"
-#include "book.h"
-#include "hash.h"
-#include "openingbook.h"
-#include "rules.h"
+#include "board/bitboard.h"
+#include "main/book.h"
+#include "search/hash.h"
+#include "main/openingbook.h"
+#include "moves/rules.h"
 
 namespace {
 

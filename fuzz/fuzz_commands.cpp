@@ -10,10 +10,10 @@
 #include <string>
 #include <thread>
 
-#include "hash.h"
-#include "interfac.h"
-#include "search.h"
-#include "wordreader.h"
+#include "search/hash.h"
+#include "interface/interfac.h"
+#include "search/search.h"
+#include "interface/wordreader.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "bitboard.h"
-#include "chessreader.h"
-#include "hash.h"
-#include "search.h"
+#include "board/bitboard.h"
+#include "positions/chessreader.h"
+#include "search/hash.h"
+#include "search/search.h"
 
 namespace {
 

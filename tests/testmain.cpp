@@ -1,8 +1,8 @@
 // Test entry: the global Hash and Search exist for every test, as in the engine.
 #include <gtest/gtest.h>
 
-#include "hash.h"
-#include "search.h"
+#include "search/hash.h"
+#include "search/search.h"
 
 namespace {
 class EngineObjects : public ::testing::Environment {

@@ -11,13 +11,13 @@
 #include <cstring>
 #include <string>
 
-#include "bitboard.h"
-#include "chessreader.h"
-#include "hash.h"
-#include "move.h"
-#include "movelist.h"
-#include "rules.h"
-#include "search.h"
+#include "board/bitboard.h"
+#include "positions/chessreader.h"
+#include "search/hash.h"
+#include "moves/move.h"
+#include "moves/movelist.h"
+#include "moves/rules.h"
+#include "search/search.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "bitboard.h"
-#include "chessreader.h"
-#include "hash.h"
-#include "perft.h"
-#include "rules.h"
-#include "search.h"
+#include "board/bitboard.h"
+#include "positions/chessreader.h"
+#include "search/hash.h"
+#include "moves/perft.h"
+#include "moves/rules.h"
+#include "search/search.h"
 
 namespace {
 const char kUsage[] =

@@ -1,5 +1,5 @@
 // The constant square tables and the per-board precomputed tables.
-#include "bitboard.h"
+#include "board/bitboard.h"
 
 #include <algorithm>
 #include <cstdlib>

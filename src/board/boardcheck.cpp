@@ -1,10 +1,10 @@
 // Self-checks of the incremental board state, used by debug builds and tests.
 #include <cstring>
 
-#include "bitboard.h"
-#include "hash.h"
-#include "placement.h"
-#include "squareops.h"
+#include "board/bitboard.h"
+#include "search/hash.h"
+#include "board/placement.h"
+#include "board/squareops.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // scratch, and finding pieces for move input.
 #include <cstring>
 
-#include "bitboard.h"
-#include "hash.h"
-#include "notation.h"
-#include "placement.h"
-#include "squareops.h"
+#include "board/bitboard.h"
+#include "search/hash.h"
+#include "board/notation.h"
+#include "board/placement.h"
+#include "board/squareops.h"
 
 void BitBoard::initBoard() {
   whiteKing = 0x10ULL;

@@ -11,10 +11,10 @@
 #include <cstddef>
 #include <cstring>
 
-#include "bitboard.h"
-#include "hash.h"
-#include "move.h"
-#include "squareops.h"
+#include "board/bitboard.h"
+#include "search/hash.h"
+#include "moves/move.h"
+#include "board/squareops.h"
 
 using squareops::isPawn;
 using squareops::pawnsOnFile;

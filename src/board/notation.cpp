@@ -1,4 +1,4 @@
-#include "notation.h"
+#include "board/notation.h"
 
 int8_t whitePieceFromLetter(char letter) {
   switch (letter) {

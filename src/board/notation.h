@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "bitboard.h"
+#include "board/bitboard.h"
 
 // The white code of an upper-case letter K, Q, R, N, B or P; EMPTY for any
 // other character.

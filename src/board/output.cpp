@@ -1,4 +1,4 @@
-#include "output.h"
+#include "board/output.h"
 
 #include <cstdarg>
 #include <cstdio>

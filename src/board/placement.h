@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "bitboard.h"
-#include "evaltables.h"
+#include "board/bitboard.h"
+#include "eval/evaltables.h"
 
 // Rows of 16 codes per square: one shift finds a value.
 struct PlacementTable {

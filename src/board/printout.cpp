@@ -1,9 +1,9 @@
 // Console printouts of a board with its summaries, and of a single bitboard.
 #include <string>
 
-#include "bitboard.h"
-#include "output.h"
-#include "scores.h"
+#include "board/bitboard.h"
+#include "board/output.h"
+#include "board/scores.h"
 
 namespace {
 

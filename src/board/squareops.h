@@ -3,8 +3,8 @@
 #ifndef QUORVATH_SQUAREOPS_H
 #define QUORVATH_SQUAREOPS_H
 
-#include "bitboard.h"
-#include "placement.h"
+#include "board/bitboard.h"
+#include "board/placement.h"
 
 namespace squareops {
 

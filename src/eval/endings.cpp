@@ -1,7 +1,7 @@
 // Material endings decided before the positional terms: the dead draws and
 // the lone king against a major piece.
-#include "evaltables.h"
-#include "evalterms.h"
+#include "eval/evaltables.h"
+#include "eval/evalterms.h"
 
 namespace {
 const Bitboard kRookFiles = 0x8181818181818181ULL;  // files a and h

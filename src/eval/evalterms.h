@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "bitboard.h"
+#include "board/bitboard.h"
 
 // Material that no side can win with (only called with fewer than 5 men).
 bool isDrawnMaterial(const BitBoard& b);

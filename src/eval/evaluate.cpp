@@ -1,9 +1,9 @@
 // Static evaluation: the frame that orders the terms and turns white's score
 // into the side to move's.
-#include "evaluate.h"
+#include "eval/evaluate.h"
 
-#include "bitboard.h"
-#include "evalterms.h"
+#include "board/bitboard.h"
+#include "eval/evalterms.h"
 
 namespace {
 // Material this far outside the window cannot be brought back by the

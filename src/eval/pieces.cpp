@@ -2,8 +2,8 @@
 // pawn shields, development, rooks on the seventh and files without pawns.
 #include <array>
 
-#include "evaltables.h"
-#include "evalterms.h"
+#include "eval/evaltables.h"
+#include "eval/evalterms.h"
 
 namespace {
 constexpr Bitboard bit(int square) { return 1ULL << (square - 1); }

@@ -7,13 +7,13 @@
 #include <memory>
 #include <thread>
 
-#include "book.h"
-#include "inputthread.h"
-#include "interfac.h"
-#include "memstatus.h"
-#include "output.h"
-#include "rules.h"
-#include "search.h"
+#include "main/book.h"
+#include "board/inputthread.h"
+#include "interface/interfac.h"
+#include "interface/memstatus.h"
+#include "board/output.h"
+#include "moves/rules.h"
+#include "search/search.h"
 
 namespace {
 

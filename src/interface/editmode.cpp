@@ -3,11 +3,11 @@
 #include <cstring>
 #include <memory>
 
-#include "interfac.h"
-#include "notation.h"
-#include "output.h"
-#include "rules.h"
-#include "search.h"
+#include "interface/interfac.h"
+#include "board/notation.h"
+#include "board/output.h"
+#include "moves/rules.h"
+#include "search/search.h"
 
 namespace {
 

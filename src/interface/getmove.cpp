@@ -4,12 +4,12 @@
 #include <cstring>
 #include <vector>
 
-#include "interfac.h"
-#include "moveinput.h"
-#include "notation.h"
-#include "output.h"
-#include "rules.h"
-#include "search.h"
+#include "interface/interfac.h"
+#include "interface/moveinput.h"
+#include "board/notation.h"
+#include "board/output.h"
+#include "moves/rules.h"
+#include "search/search.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The driver object: the game board, the hand-shake with the thinking loop,
 // and the start of the input thread.
-#include "interfac.h"
+#include "interface/interfac.h"
 
 #include <chrono>
 #include <cstdio>
 #include <system_error>
 #include <thread>
 
-#include "search.h"
+#include "search/search.h"
 
 const char* const QUORVATH_VERSION = "1.31";
 InterfaceX* theInterface = nullptr;

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <mutex>
 
-#include "bitboard.h"
-#include "openingbook.h"
-#include "wordreader.h"
+#include "board/bitboard.h"
+#include "main/openingbook.h"
+#include "interface/wordreader.h"
 
 extern const char* const QUORVATH_VERSION;  // "1.31"
 

@@ -1,11 +1,11 @@
-#include "memstatus.h"
+#include "interface/memstatus.h"
 
 #include <sys/resource.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "output.h"
+#include "board/output.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #ifndef QUORVATH_MOVEINPUT_H
 #define QUORVATH_MOVEINPUT_H
 
-#include "bitboard.h"
-#include "move.h"
+#include "board/bitboard.h"
+#include "moves/move.h"
 
 // The legal move of the board that the text names (castling words,
 // coordinates or the short notation), or null; the caller owns the move.

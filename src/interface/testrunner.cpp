@@ -7,10 +7,10 @@
 #include <cstring>
 #include <thread>
 
-#include "chessreader.h"
-#include "interfac.h"
-#include "output.h"
-#include "search.h"
+#include "positions/chessreader.h"
+#include "interface/interfac.h"
+#include "board/output.h"
+#include "search/search.h"
 
 namespace {
 

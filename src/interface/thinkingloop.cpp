@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <thread>
 
-#include "interfac.h"
-#include "output.h"
-#include "rules.h"
-#include "search.h"
+#include "interface/interfac.h"
+#include "board/output.h"
+#include "moves/rules.h"
+#include "search/search.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "wordreader.h"
+#include "interface/wordreader.h"
 
 #include <cctype>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "book.h"
+#include "main/book.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "bitboard.h"
-#include "gametext.h"
-#include "moveinput.h"
-#include "output.h"
-#include "polyglot.h"
+#include "board/bitboard.h"
+#include "main/gametext.h"
+#include "interface/moveinput.h"
+#include "board/output.h"
+#include "main/polyglot.h"
 
 const char* const kBookFileName = "Quorvath.obk";
 Book* theBook = nullptr;

@@ -1,14 +1,14 @@
-#include "commandline.h"
+#include "main/commandline.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "book.h"
-#include "hash.h"
-#include "interfac.h"
-#include "output.h"
+#include "main/book.h"
+#include "search/hash.h"
+#include "interface/interfac.h"
+#include "board/output.h"
 
 namespace {
 

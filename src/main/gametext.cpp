@@ -1,4 +1,4 @@
-#include "gametext.h"
+#include "main/gametext.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,12 +1,12 @@
-#include "openingbook.h"
+#include "main/openingbook.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
 
-#include "output.h"
-#include "rules.h"
+#include "board/output.h"
+#include "moves/rules.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
-#include "bitboard.h"
-#include "move.h"
-#include "polyglot.h"
+#include "board/bitboard.h"
+#include "moves/move.h"
+#include "main/polyglot.h"
 
 class OpeningBook {
  public:

@@ -1,7 +1,7 @@
-#include "polyglot.h"
+#include "main/polyglot.h"
 
-#include "bitboard.h"
-#include "move.h"
+#include "board/bitboard.h"
+#include "moves/move.h"
 
 namespace {
 

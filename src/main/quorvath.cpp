@@ -1,3 +1,3 @@
-#include "commandline.h"
+#include "main/commandline.h"
 
 int main(int argc, char** argv) { return runQuorvath(argc, argv); }

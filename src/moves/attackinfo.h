@@ -3,7 +3,7 @@
 #ifndef QUORVATH_ATTACKINFO_H
 #define QUORVATH_ATTACKINFO_H
 
-#include "bitboard.h"
+#include "board/bitboard.h"
 
 // As attacked(board, side, square), with `occupied` standing in for both
 // colours' pieces when lines are followed. The square must be on the board.

@@ -1,10 +1,10 @@
 // Attack detection. Knights, kings and pawns are looked up from the target
 // square (the relations are symmetric); sliders by the first piece on each
 // line, and only on lines that hold a slider of the right kind at all.
-#include "attackinfo.h"
-#include "rays.h"
-#include "rules.h"
-#include "sides.h"
+#include "moves/attackinfo.h"
+#include "moves/rays.h"
+#include "moves/rules.h"
+#include "moves/sides.h"
 
 namespace {
 // Pawns of the attacking colour that could capture onto the square.

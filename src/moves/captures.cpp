@@ -1,8 +1,8 @@
 // Pseudo-legal captures, capturing promotions and en passant, pushed in the
 // fixed order that later decides node counts: knights, king, pawns, en
 // passant, rooks and queens along lines, bishops and queens along diagonals.
-#include "generate.h"
-#include "rules.h"
+#include "moves/generate.h"
+#include "moves/rules.h"
 
 namespace {
 template <int Colour, class Sink>

@@ -3,10 +3,10 @@
 // squares an interposing piece could use are shown as a grid.
 #include <cstdio>
 
-#include "output.h"
-#include "rays.h"
-#include "rules.h"
-#include "sides.h"
+#include "board/output.h"
+#include "moves/rays.h"
+#include "moves/rules.h"
+#include "moves/sides.h"
 
 namespace {
 // Squares strictly between two squares on one line, empty when they share

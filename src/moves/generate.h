@@ -4,10 +4,10 @@
 #ifndef QUORVATH_GENERATE_H
 #define QUORVATH_GENERATE_H
 
-#include "movelist.h"
-#include "ordering.h"
-#include "rays.h"
-#include "sides.h"
+#include "moves/movelist.h"
+#include "moves/ordering.h"
+#include "moves/rays.h"
+#include "moves/sides.h"
 
 // Every generated move goes into a list, scored for the search's ordering.
 struct ListSink {

@@ -1,6 +1,6 @@
-#include "move.h"
+#include "moves/move.h"
 
-#include "notation.h"
+#include "board/notation.h"
 
 
 Move::Move() : value(0), promotion(0), to(0), from(0), captured(0), enPassantVictim(0) {}

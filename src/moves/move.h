@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "pool.h"
+#include "moves/pool.h"
 
 class Move {
  public:

@@ -1,9 +1,9 @@
-#include "movelist.h"
+#include "moves/movelist.h"
 
-#include "bitboard.h"
-#include "inputthread.h"
-#include "ordering.h"
-#include "search.h"
+#include "board/bitboard.h"
+#include "board/inputthread.h"
+#include "moves/ordering.h"
+#include "search/search.h"
 
 MoveList::~MoveList() {
   MoveNode* node = head;

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "move.h"
-#include "pool.h"
+#include "moves/move.h"
+#include "moves/pool.h"
 
 class BitBoard;
 

@@ -1,7 +1,7 @@
 // Pseudo-legal moves that capture nothing, in the fixed order: knights,
 // king, pawns, rooks and queens, bishops and queens, then castling.
-#include "generate.h"
-#include "rules.h"
+#include "moves/generate.h"
+#include "moves/rules.h"
 
 namespace {
 template <int Colour, class Sink>

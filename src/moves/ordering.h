@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "bitboard.h"
+#include "board/bitboard.h"
 
 // The capture term by victim and mover, nothing for an empty square:
 // looked up rather than worked out for every capture.

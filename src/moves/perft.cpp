@@ -1,6 +1,6 @@
-#include "perft.h"
+#include "moves/perft.h"
 
-#include "rules.h"
+#include "moves/rules.h"
 
 namespace {
 // True when the move just made left the mover's own king attacked.

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "bitboard.h"
+#include "board/bitboard.h"
 
 // Directions in the order the generators walk them: rank (+1, -1), file
 // (+8, -8), diagonal (+9, -9), anti-diagonal (+7, -7).

@@ -2,9 +2,9 @@
 // king attacked, captures first, each group in generation order.
 #include <cassert>
 
-#include "attackinfo.h"
-#include "generate.h"
-#include "rules.h"
+#include "moves/attackinfo.h"
+#include "moves/generate.h"
+#include "moves/rules.h"
 
 namespace {
 // Decides legality without playing most moves. When the king is not in

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "bitboard.h"
-#include "movelist.h"
+#include "board/bitboard.h"
+#include "moves/movelist.h"
 
 // Is the square, one of side's, attacked by the other side's men? (WHITE:
 // attacked by black; BLACK: by white.)

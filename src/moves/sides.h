@@ -3,7 +3,7 @@
 #ifndef QUORVATH_SIDES_H
 #define QUORVATH_SIDES_H
 
-#include "bitboard.h"
+#include "board/bitboard.h"
 
 template <int Colour>
 struct Army;

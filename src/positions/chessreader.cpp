@@ -1,11 +1,11 @@
 // The reader's life cycle: opening a position file or a text in memory,
 // classifying it, the end-of-file state and copying a record onto a board.
-#include "chessreader.h"
+#include "positions/chessreader.h"
 
 #include <cctype>
 #include <cstring>
 
-#include "bitboard.h"
+#include "board/bitboard.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <cctype>
 #include <string>
 
-#include "bitboard.h"
-#include "chessreader.h"
+#include "board/bitboard.h"
+#include "positions/chessreader.h"
 
 namespace {
 

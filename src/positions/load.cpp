@@ -2,9 +2,9 @@
 // replaces the game.
 #include <string>
 
-#include "chessreader.h"
-#include "output.h"
-#include "search.h"
+#include "positions/chessreader.h"
+#include "board/output.h"
+#include "search/search.h"
 
 namespace {
 

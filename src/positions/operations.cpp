@@ -2,7 +2,7 @@
 // out their texts as new strings the caller delete[]s.
 #include <cstring>
 
-#include "chessreader.h"
+#include "positions/chessreader.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "bitboard.h"
-#include "chessreader.h"
-#include "notation.h"
+#include "board/bitboard.h"
+#include "positions/chessreader.h"
+#include "board/notation.h"
 
 namespace {
 

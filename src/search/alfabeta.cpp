@@ -2,8 +2,8 @@
 // transposition table, a null move and internal iterative deepening.
 #include <algorithm>
 
-#include "nodesteps.h"
-#include "search.h"
+#include "search/nodesteps.h"
+#include "search/search.h"
 
 namespace {
 

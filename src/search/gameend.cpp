@@ -1,9 +1,9 @@
 // Whether the game on the game board is over, and its result line.
 #include <cstdio>
 
-#include "output.h"
-#include "rules.h"
-#include "search.h"
+#include "board/output.h"
+#include "moves/rules.h"
+#include "search/search.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <thread>
 
-#include "output.h"
-#include "rules.h"
-#include "search.h"
+#include "board/output.h"
+#include "moves/rules.h"
+#include "search/search.h"
 
 namespace {
 

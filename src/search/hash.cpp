@@ -1,14 +1,14 @@
 // Random keys, the transposition table and the pawn table.
-#include "hash.h"
+#include "search/hash.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
-#include "bitboard.h"
-#include "output.h"
-#include "scores.h"
+#include "board/bitboard.h"
+#include "board/output.h"
+#include "board/scores.h"
 
 Hash* theHash = nullptr;
 int Hash::injectAllocationFailures = 0;

@@ -1,6 +1,6 @@
 // The three steps every search node shares: picking the next move, the checks
 // after each searched move, and taking over the child's line.
-#include "search.h"
+#include "search/search.h"
 
 // Best-scored node first; on equal scores the one nearer the head.
 Move* Search::selectMove(MoveList* list) {

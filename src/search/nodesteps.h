@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "bitboard.h"
-#include "hash.h"
-#include "move.h"
-#include "rays.h"
-#include "rules.h"
-#include "search.h"
+#include "board/bitboard.h"
+#include "search/hash.h"
+#include "moves/move.h"
+#include "moves/rays.h"
+#include "moves/rules.h"
+#include "search/search.h"
 
 // Is the king of the given side attacked on this board?
 inline bool kingAttacked(BitBoard* board, uint8_t side) {

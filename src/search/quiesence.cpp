@@ -1,6 +1,6 @@
 // Capture-only search at the horizon, with stand pat.
-#include "nodesteps.h"
-#include "search.h"
+#include "search/nodesteps.h"
+#include "search/search.h"
 
 int16_t Search::quiesence(int16_t alpha, int16_t beta) {
   // Captures found here must not inherit the hash move of some earlier node.

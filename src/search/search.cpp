@@ -1,5 +1,5 @@
 // The Search object: construction, the game record and the repetition stack.
-#include "search.h"
+#include "search/search.h"
 
 #include <omp.h>
 
@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "sanitizers.h"
+#include "main/sanitizers.h"
 
 Search* theSearch = nullptr;
 

@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "bitboard.h"
-#include "clock.h"
-#include "hash.h"
-#include "move.h"
-#include "movelist.h"
-#include "scores.h"
+#include "board/bitboard.h"
+#include "search/clock.h"
+#include "search/hash.h"
+#include "moves/move.h"
+#include "moves/movelist.h"
+#include "board/scores.h"
 
 // How a search for the engine's own move is limited: by the game clock
 // ("level", "time"), a fixed time a move ("st") or a fixed depth ("sd").

@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <memory>
 
-#include "bitboard.h"
-#include "move.h"
+#include "board/bitboard.h"
+#include "moves/move.h"
 
 struct Placement {
   int8_t square;

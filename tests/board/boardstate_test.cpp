@@ -5,9 +5,9 @@
 #include <functional>
 #include <memory>
 
-#include "bitboard.h"
+#include "board/bitboard.h"
 #include "board/boardsetup.h"
-#include "hash.h"
+#include "search/hash.h"
 
 namespace {
 

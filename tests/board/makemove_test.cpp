@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "bitboard.h"
+#include "board/bitboard.h"
 #include "board/boardsetup.h"
-#include "hash.h"
-#include "move.h"
+#include "search/hash.h"
+#include "moves/move.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "bitboard.h"
-#include "notation.h"
+#include "board/bitboard.h"
+#include "board/notation.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "bitboard.h"
+#include "board/bitboard.h"
 #include "board/boardsetup.h"
 
 namespace {

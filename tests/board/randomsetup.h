@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "bitboard.h"
+#include "board/bitboard.h"
 
 // Rank 8 first, '.' for an empty square, then side, castling and en passant.
 inline std::string describe(const BitBoard& b) {

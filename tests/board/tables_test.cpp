@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <memory>
 
-#include "bitboard.h"
+#include "board/bitboard.h"
 
 namespace {
 

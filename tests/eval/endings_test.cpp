@@ -1,5 +1,5 @@
 // Dead draws, the lazy exit and the lone king against rook or queen.
-#include "evalfixture.h"
+#include "eval/evalfixture.h"
 
 namespace {
 

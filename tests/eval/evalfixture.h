@@ -9,11 +9,11 @@
 #include <sstream>
 #include <string>
 
-#include "bitboard.h"
-#include "evaluate.h"
-#include "hash.h"
-#include "inputthread.h"
-#include "notation.h"
+#include "board/bitboard.h"
+#include "eval/evaluate.h"
+#include "search/hash.h"
+#include "board/inputthread.h"
+#include "board/notation.h"
 
 class EvalTest : public ::testing::Test {
  protected:

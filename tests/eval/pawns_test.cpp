@@ -1,7 +1,7 @@
 // Pawn structure and the pawn table.
 #include <vector>
 
-#include "evalfixture.h"
+#include "eval/evalfixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "evalfixture.h"
+#include "eval/evalfixture.h"
 
 namespace {
 

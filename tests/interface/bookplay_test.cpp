@@ -9,9 +9,9 @@
 #include <string>
 
 #include "board/boardsetup.h"
-#include "polyglot.h"
+#include "main/polyglot.h"
 #include "positions/tempdir.h"
-#include "session.h"
+#include "interface/session.h"
 
 namespace {
 

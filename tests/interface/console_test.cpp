@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "session.h"
+#include "interface/session.h"
 
 namespace {
 

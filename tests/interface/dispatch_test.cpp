@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "interfac.h"
-#include "search.h"
+#include "interface/interfac.h"
+#include "search/search.h"
 
 namespace {
 

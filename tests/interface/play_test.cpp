@@ -6,7 +6,7 @@
 #include <string>
 
 #include "positions/tempdir.h"
-#include "session.h"
+#include "interface/session.h"
 
 namespace {
 

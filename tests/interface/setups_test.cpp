@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "positions/tempdir.h"
-#include "session.h"
+#include "interface/session.h"
 #include "support/thinkingline.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "wordreader.h"
+#include "interface/wordreader.h"
 
 namespace {
 

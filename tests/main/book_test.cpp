@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "board/boardsetup.h"
-#include "polyglot.h"
+#include "main/polyglot.h"
 #include "positions/tempdir.h"
 #include "support/engine_process.h"
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "commandline.h"
-#include "hash.h"
-#include "interfac.h"
-#include "sanitizers.h"
+#include "main/commandline.h"
+#include "search/hash.h"
+#include "interface/interfac.h"
+#include "main/sanitizers.h"
 #include "support/engine_process.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "board/boardsetup.h"
-#include "polyglot.h"
+#include "main/polyglot.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "movetexts.h"
-#include "rules.h"
+#include "moves/movetexts.h"
+#include "moves/rules.h"
 
 namespace {
 

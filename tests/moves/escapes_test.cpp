@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "movetexts.h"
-#include "rules.h"
+#include "moves/movetexts.h"
+#include "moves/rules.h"
 
 namespace {
 

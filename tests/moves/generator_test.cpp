@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "movetexts.h"
-#include "rules.h"
+#include "moves/movetexts.h"
+#include "moves/rules.h"
 
 namespace {
 

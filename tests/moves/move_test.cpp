@@ -3,11 +3,11 @@
 #include <cstring>
 #include <memory>
 
-#include "movetexts.h"
-#include "perft.h"
-#include "pool.h"
-#include "rules.h"
-#include "search.h"
+#include "moves/movetexts.h"
+#include "moves/perft.h"
+#include "moves/pool.h"
+#include "moves/rules.h"
+#include "search/search.h"
 
 namespace {
 

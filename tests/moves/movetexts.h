@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "bitboard.h"
-#include "chessreader.h"
-#include "movelist.h"
+#include "board/bitboard.h"
+#include "positions/chessreader.h"
+#include "moves/movelist.h"
 
 inline std::unique_ptr<BitBoard> fenBoard(const char* fen) {
   auto board = std::make_unique<BitBoard>();

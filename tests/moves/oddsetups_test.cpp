@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "bitboard.h"
+#include "board/bitboard.h"
 #include "board/randomsetup.h"
-#include "movelist.h"
-#include "movetexts.h"
-#include "rules.h"
+#include "moves/movelist.h"
+#include "moves/movetexts.h"
+#include "moves/rules.h"
 
 namespace {
 

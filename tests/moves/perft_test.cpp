@@ -4,8 +4,8 @@
 #include <ostream>
 #include <string>
 
-#include "movetexts.h"
-#include "perft.h"
+#include "moves/movetexts.h"
+#include "moves/perft.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <memory>
 #include <vector>
 
-#include "bitboard.h"
+#include "board/bitboard.h"
 #include "board/boardsetup.h"
-#include "chessreader.h"
-#include "move.h"
-#include "movelist.h"
-#include "rules.h"
-#include "search.h"
-#include "nodesteps.h"
+#include "positions/chessreader.h"
+#include "moves/move.h"
+#include "moves/movelist.h"
+#include "moves/rules.h"
+#include "search/search.h"
+#include "search/nodesteps.h"
 
 namespace {
 

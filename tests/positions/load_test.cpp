@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "bitboard.h"
-#include "move.h"
-#include "search.h"
-#include "tempdir.h"
+#include "board/bitboard.h"
+#include "moves/move.h"
+#include "search/search.h"
+#include "positions/tempdir.h"
 
 namespace {
 

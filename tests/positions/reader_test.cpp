@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "bitboard.h"
-#include "chessreader.h"
-#include "tempdir.h"
+#include "board/bitboard.h"
+#include "positions/chessreader.h"
+#include "positions/tempdir.h"
 
 namespace {
 

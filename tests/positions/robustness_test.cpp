@@ -8,10 +8,10 @@
 #include <random>
 #include <string>
 
-#include "bitboard.h"
-#include "chessreader.h"
-#include "search.h"
-#include "tempdir.h"
+#include "board/bitboard.h"
+#include "positions/chessreader.h"
+#include "search/search.h"
+#include "positions/tempdir.h"
 
 namespace {
 

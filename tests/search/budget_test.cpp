@@ -1,7 +1,7 @@
 // The time budget of a search, by think mode and clock.
 #include <cstdint>
 
-#include "searchfixture.h"
+#include "search/searchfixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The game-end report: result lines, their order of tests and the ICS line.
-#include "searchfixture.h"
+#include "search/searchfixture.h"
 
 namespace {
 

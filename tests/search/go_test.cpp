@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "searchfixture.h"
+#include "search/searchfixture.h"
 #include "support/thinkingline.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "bitboard.h"
-#include "hash.h"
+#include "board/bitboard.h"
+#include "search/hash.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "board/randomsetup.h"
-#include "searchfixture.h"
+#include "search/searchfixture.h"
 
 namespace {
 

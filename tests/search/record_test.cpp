@@ -1,5 +1,5 @@
 // Start values, the game record and the repetition count.
-#include "searchfixture.h"
+#include "search/searchfixture.h"
 
 namespace {
 

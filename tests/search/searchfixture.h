@@ -9,11 +9,11 @@
 #include <sstream>
 #include <string>
 
-#include "bitboard.h"
-#include "chessreader.h"
-#include "hash.h"
-#include "rules.h"
-#include "search.h"
+#include "board/bitboard.h"
+#include "positions/chessreader.h"
+#include "search/hash.h"
+#include "moves/rules.h"
+#include "search/search.h"
 
 class SearchFixture : public ::testing::Test {
  protected:

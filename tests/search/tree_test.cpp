@@ -1,6 +1,6 @@
 // Single alfabeta nodes on the private board: mate and stalemate scores, the
 // stores, the null move and the reduced-depth search.
-#include "searchfixture.h"
+#include "search/searchfixture.h"
 
 namespace {
 

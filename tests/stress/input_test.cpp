@@ -10,7 +10,7 @@
 
 #include "interface/session.h"
 #include "positions/tempdir.h"
-#include "stress.h"
+#include "stress/stress.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <thread>
 
-#include "inputthread.h"
+#include "board/inputthread.h"
 #include "interface/session.h"
-#include "output.h"
+#include "board/output.h"
 #include "search/searchfixture.h"
-#include "stress.h"
+#include "stress/stress.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "interface/session.h"
-#include "stress.h"
+#include "stress/stress.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "interface/session.h"
-#include "stress.h"
+#include "stress/stress.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "interface/session.h"
-#include "stress.h"
+#include "stress/stress.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "bitboard.h"
-#include "rules.h"
-#include "sanitizers.h"
+#include "board/bitboard.h"
+#include "moves/rules.h"
+#include "main/sanitizers.h"
 #include "support/engine_process.h"
 
 // Sanitizer builds search and generate several times slower; the tests that
