@@ -21,7 +21,9 @@ void MoveList::Push(Move* move) {
   best = nullptr;
 }
 
-MoveScorer::MoveScorer(int ply, const BitBoard* board) : board_(board), history_(nullptr) {
+const int32_t MoveScorer::kNoHistory[65][120] = {};
+
+MoveScorer::MoveScorer(int ply, const BitBoard* board) : board_(board), history_(kNoHistory) {
   const Search* s = theSearch;
   if (!s || onInputThread) return;
   history_ = s->history;

@@ -25,18 +25,15 @@ class MoveScorer {
   MoveScorer(int ply, const BitBoard* board);
 
   [[gnu::always_inline]] int32_t score(int from, int to, int piece) const {
-    int32_t s = 0;
-    if (history_) {
-      s = history_[from][to];
-      // Most moves start from no table move's square: one test skips the five.
-      if (tableFroms_ & (Bitboard(1) << (from - 1))) {
-        const int move = pair(from, to);
-        if (move == killer1_) s += 1500;
-        if (move == killer2_) s += 1500;
-        if (move == killer3_) s += 1500;
-        if (move == hash_) s += 100000;
-        if (move == iid_) s += 1300;
-      }
+    int32_t s = history_[from][to];
+    // Most moves start from no table move's square: one test skips the five.
+    if (tableFroms_ & (Bitboard(1) << (from - 1))) {
+      const int move = pair(from, to);
+      if (move == killer1_) s += 1500;
+      if (move == killer2_) s += 1500;
+      if (move == killer3_) s += 1500;
+      if (move == hash_) s += 100000;
+      if (move == iid_) s += 1300;
     }
     const int victim = board_->mailbox[static_cast<uint8_t>(to)];
     if (victim != EMPTY) s += kCaptureTerm.value[victim][piece];
@@ -49,9 +46,11 @@ class MoveScorer {
   static constexpr int pair(int from, int to) { return from * 256 + to; }
 
   const BitBoard* board_;
-  // Null when the tables are left out: before a Search exists, and on the
-  // input thread, which lists moves while a search may be writing them.
+  // All zeros (kNoHistory) when the tables are left out: before a Search
+  // exists, and on the input thread, which lists moves while a search may be
+  // writing them. A table of zeros spares every move a test.
   const int32_t (*history_)[120];
+  static const int32_t kNoHistory[65][120];
   int killer1_ = 0, killer2_ = 0, killer3_ = 0, hash_ = 0, iid_ = 0;
   // The squares the five table moves start from.
   Bitboard tableFroms_ = 0;
