@@ -2,6 +2,8 @@
 // transposition table, a null move and internal iterative deepening.
 #include <algorithm>
 
+#include "search/legality.h"
+#include "search/movepick.h"
 #include "search/nodesteps.h"
 #include "search/search.h"
 

@@ -1,4 +1,6 @@
 // Capture-only search at the horizon, with stand pat.
+#include "search/legality.h"
+#include "search/movepick.h"
 #include "search/nodesteps.h"
 #include "search/search.h"
 

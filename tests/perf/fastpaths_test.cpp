@@ -15,7 +15,8 @@
 #include "moves/movelist.h"
 #include "moves/rules.h"
 #include "search/search.h"
-#include "search/nodesteps.h"
+#include "search/legality.h"
+#include "search/movepick.h"
 
 namespace {
 

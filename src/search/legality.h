@@ -1,0 +1,54 @@
+// Whether a move made on the board left the mover's own king attacked.
+#ifndef QUORVATH_LEGALITY_H
+#define QUORVATH_LEGALITY_H
+
+#include <cassert>
+#include <cstdint>
+
+#include "board/bitboard.h"
+#include "moves/move.h"
+#include "moves/rays.h"
+#include "moves/rules.h"
+
+// Is the king of the given side attacked on this board?
+inline bool kingAttacked(BitBoard* board, uint8_t side) {
+  return attacked(board, static_cast<char>(side), side == WHITE ? board->whiteKingSquare : board->blackKingSquare);
+}
+
+// The direction from one square to another on a shared line, -1 for none.
+struct LineDirections {
+  int8_t from[65][65];
+  constexpr LineDirections() : from() {
+    for (int a = 0; a <= 64; ++a)
+      for (int b = 0; b <= 64; ++b) from[a][b] = -1;
+    for (int a = 1; a <= 64; ++a)
+      for (int d = EAST; d <= SOUTH_EAST; ++d)
+        for (int b = 1; b <= 64; ++b)
+          if ((kRays.ray[d][a] >> (b - 1)) & 1) from[a][b] = static_cast<int8_t>(d);
+  }
+};
+inline constexpr LineDirections kLineDirections{};
+
+// Whether the move just made left the mover's king attacked. For a side that
+// was not in check, a move other than a king move or an en-passant capture
+// can only open the line from the king through the square it left, so only
+// that line needs looking at.
+inline bool leftKingAttacked(BitBoard* board, uint8_t mover, const Move* move, bool wasInCheck) {
+  if (wasInCheck || move->enPassantVictim != 0 || move->piece == (mover == WHITE ? WKING : BKING))
+    return kingAttacked(board, mover);
+  const int king = mover == WHITE ? board->whiteKingSquare : board->blackKingSquare;
+  const int d = kLineDirections.from[static_cast<uint8_t>(king)][static_cast<uint8_t>(move->from)];
+  bool exposed = false;
+  if (d >= 0) {
+    const int first = firstBlocker(d, king, board->whitePieces | board->blackPieces);
+    const Bitboard sliders = mover == WHITE ? (d <= SOUTH ? board->blackRooks : board->blackBishops) | board->blackQueens
+                                            : (d <= SOUTH ? board->whiteRooks : board->whiteBishops) | board->whiteQueens;
+    exposed = first != 0 && (sliders & bitOf(first));
+  }
+#ifdef QUORVATH_CHECK_BOARD
+  assert(exposed == kingAttacked(board, mover));
+#endif
+  return exposed;
+}
+
+#endif

@@ -1,0 +1,24 @@
+#include "search/movepick.h"
+
+// Best-scored node first; on equal scores the one nearer the head.
+Move* Search::selectMove(MoveList* list) {
+  MoveNode* head = list->head;
+  if (!head) return nullptr;
+  MoveNode* best = list->best;
+#ifdef QUORVATH_CHECK_BOARD
+  if (best) {
+    MoveNode* scanned = head;
+    for (MoveNode* n = head->next; n; n = n->next)
+      if (n->score > scanned->score) scanned = n;
+    assert(scanned == best);  // the kept pick is the one a walk finds
+  }
+#endif
+  if (!best) {
+    best = head;
+    for (MoveNode* n = head->next; n; n = n->next)
+      if (n->score > best->score) best = n;
+  }
+  list->best = nullptr;
+  if (best != head) tradeWithHead(head, best);
+  return list->Pop();
+}
