@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-typedef uint64_t Bitboard;
+#include "board/bits.h"
 
 // Piece codes: white 1..6, black = white + 7, 0 empty, 7 unused.
 enum PieceCode : int8_t {

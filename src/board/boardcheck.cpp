@@ -20,7 +20,7 @@ bool mailboxAgrees(const BitBoard& b, const Bitboard (&kinds)[12], Bitboard occu
                                     WBISHOP, BBISHOP, WPAWN, BPAWN, WKNIGHT, BKNIGHT};
   for (int k = 0; k < 12; ++k)
     for (Bitboard set = kinds[k]; set; set &= set - 1)
-      if (b.mailbox[__builtin_ctzll(set) + 1] != kCodes[k]) return false;
+      if (b.mailbox[lowSquare(set)] != kCodes[k]) return false;
   int taken = 0;
   for (int8_t code : b.mailbox) taken += code != EMPTY;
   return taken == BitBoard::popCount(occupied);

@@ -42,7 +42,7 @@ inline int placementFromBitboards(const BitBoard& b) {
   const int codes[8] = {WQUEEN, WROOK, WKNIGHT, WBISHOP, BQUEEN, BROOK, BKNIGHT, BBISHOP};
   int sum = 0;
   for (int k = 0; k < 8; ++k)
-    for (Bitboard set = kinds[k]; set; set &= set - 1) sum += kPlacement.value[__builtin_ctzll(set) + 1][codes[k]];
+    for (Bitboard set = kinds[k]; set; set &= set - 1) sum += kPlacement.value[lowSquare(set)][codes[k]];
   return sum;
 }
 

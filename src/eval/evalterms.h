@@ -31,7 +31,4 @@ inline uint8_t filesOf(Bitboard set) {
   return static_cast<uint8_t>(set);
 }
 
-// Square of the lowest set bit; order-free loops use it instead of lsb.
-inline int lowSquare(Bitboard set) { return __builtin_ctzll(set) + 1; }
-
 #endif

@@ -6,13 +6,10 @@
 #include "eval/evalterms.h"
 
 namespace {
-constexpr Bitboard bit(int square) { return 1ULL << (square - 1); }
-
 const Bitboard kRank1 = 0xFFULL;
 const Bitboard kRank2 = kRank1 << 8;
 const Bitboard kRank7 = kRank1 << 48;
 const Bitboard kRank8 = kRank1 << 56;
-const Bitboard kFileA = 0x0101010101010101ULL;
 
 // A rook in the corner, walled in by its own king (which can no longer castle
 // past it) and its own pawn in front.
@@ -24,16 +21,16 @@ struct Trap {
 
 constexpr std::array<Trap, 65> makeTraps() {
   std::array<Trap, 65> t{};
-  t[A1] = {bit(B1) | bit(C1) | bit(D1), bit(A2) | bit(A3) | bit(A4)};
-  t[B1] = {bit(C1) | bit(D1), bit(B2) | bit(B3) | bit(B4)};
-  t[C1] = {bit(D1), bit(C2) | bit(C3) | bit(C4)};
-  t[G1] = {bit(F1), bit(G2) | bit(G3) | bit(G4)};
-  t[H1] = {bit(F1) | bit(G1), bit(H2) | bit(H3) | bit(H4)};
-  t[A8] = {bit(B8) | bit(C8) | bit(D8), bit(A7) | bit(A6) | bit(A5)};
-  t[B8] = {bit(C8) | bit(D8), bit(B7) | bit(B6) | bit(B5)};
-  t[C8] = {bit(D8), bit(C7) | bit(C6) | bit(C5)};
-  t[G8] = {bit(F8), bit(G7) | bit(G6) | bit(G5)};
-  t[H8] = {bit(F8) | bit(G8), bit(H7) | bit(H6) | bit(H5)};
+  t[A1] = {bitOf(B1) | bitOf(C1) | bitOf(D1), bitOf(A2) | bitOf(A3) | bitOf(A4)};
+  t[B1] = {bitOf(C1) | bitOf(D1), bitOf(B2) | bitOf(B3) | bitOf(B4)};
+  t[C1] = {bitOf(D1), bitOf(C2) | bitOf(C3) | bitOf(C4)};
+  t[G1] = {bitOf(F1), bitOf(G2) | bitOf(G3) | bitOf(G4)};
+  t[H1] = {bitOf(F1) | bitOf(G1), bitOf(H2) | bitOf(H3) | bitOf(H4)};
+  t[A8] = {bitOf(B8) | bitOf(C8) | bitOf(D8), bitOf(A7) | bitOf(A6) | bitOf(A5)};
+  t[B8] = {bitOf(C8) | bitOf(D8), bitOf(B7) | bitOf(B6) | bitOf(B5)};
+  t[C8] = {bitOf(D8), bitOf(C7) | bitOf(C6) | bitOf(C5)};
+  t[G8] = {bitOf(F8), bitOf(G7) | bitOf(G6) | bitOf(G5)};
+  t[H8] = {bitOf(F8) | bitOf(G8), bitOf(H7) | bitOf(H6) | bitOf(H5)};
   return t;
 }
 constexpr std::array<Trap, 65> kTraps = makeTraps();
@@ -45,7 +42,7 @@ unsigned besideFiles(unsigned files) { return (files | files << 1 | files >> 1) 
 constexpr Bitboard makeTrapSquares() {
   Bitboard squares = 0;
   for (int s = 1; s <= 64; ++s)
-    if (kTraps[s].king) squares |= bit(s);
+    if (kTraps[s].king) squares |= bitOf(s);
   return squares;
 }
 constexpr Bitboard kTrapSquares = makeTrapSquares();
@@ -71,10 +68,10 @@ int placement(const BitBoard& b, bool endgame) {
 
 // Keeping a castling right is worth a little; a castled king wants its pawns.
 int castlingAndShields(const BitBoard& b) {
-  const Bitboard shortKing = bit(F1) | bit(G1) | bit(H1);
-  const Bitboard shortShield = bit(F2) | bit(G2) | bit(H2);
-  const Bitboard longKing = bit(A1) | bit(B1) | bit(C1);
-  const Bitboard longShield = bit(A2) | bit(B2) | bit(C2) | bit(D2);
+  const Bitboard shortKing = bitOf(F1) | bitOf(G1) | bitOf(H1);
+  const Bitboard shortShield = bitOf(F2) | bitOf(G2) | bitOf(H2);
+  const Bitboard longKing = bitOf(A1) | bitOf(B1) | bitOf(C1);
+  const Bitboard longShield = bitOf(A2) | bitOf(B2) | bitOf(C2) | bitOf(D2);
   int w = 0;
   if (b.whiteShortCastle) w += 5;
   if (b.whiteKing & shortKing) w += 3 * BitBoard::popCount(b.whitePawns & shortShield);
@@ -100,10 +97,10 @@ int development(const BitBoard& b) {
   i += 5 * BitBoard::popCount(away);
 
   const Bitboard occupied = b.whitePieces | b.blackPieces;
-  if ((b.whitePawns & bit(D2)) && (occupied & bit(D3))) i -= 30;
-  if ((b.whitePawns & bit(E2)) && (occupied & bit(E3))) i -= 30;
-  if ((b.blackPawns & bit(D7)) && (occupied & bit(D6))) i += 30;
-  if ((b.blackPawns & bit(E7)) && (occupied & bit(E6))) i += 30;
+  if ((b.whitePawns & bitOf(D2)) && (occupied & bitOf(D3))) i -= 30;
+  if ((b.whitePawns & bitOf(E2)) && (occupied & bitOf(E3))) i -= 30;
+  if ((b.blackPawns & bitOf(D7)) && (occupied & bitOf(D6))) i += 30;
+  if ((b.blackPawns & bitOf(E7)) && (occupied & bitOf(E6))) i += 30;
   return i;
 }
 

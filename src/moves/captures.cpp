@@ -53,8 +53,6 @@ void enPassant(Sink& sink) {
 inline Bitboard nearestUp(Bitboard line) { return line & (0 - line); }
 inline Bitboard nearestDown(Bitboard line) { return (Bitboard(1) << (63 ^ __builtin_clzll(line | 1))) & line; }
 
-inline int squareOfBit(Bitboard bit) { return __builtin_ctzll(bit) + 1; }
-
 // One capture at most per line: the first piece met, when it is an enemy.
 // The four nearest pieces are found without branching, and a slider that
 // sees no enemy is done after one test.
@@ -72,10 +70,10 @@ template <int FirstDir, class Sink>
     const Bitboard fourth = nearestDown(kRays.ray[FirstDir + 3][from] & occupied) & enemy;
     if (!(first | second | third | fourth)) return;
     int8_t piece = (alone & bitOf(from)) ? aloneCode : queenCode;
-    if (first) sink.add(from, squareOfBit(first), piece);
-    if (second) sink.add(from, squareOfBit(second), piece);
-    if (third) sink.add(from, squareOfBit(third), piece);
-    if (fourth) sink.add(from, squareOfBit(fourth), piece);
+    if (first) sink.add(from, lowSquare(first), piece);
+    if (second) sink.add(from, lowSquare(second), piece);
+    if (third) sink.add(from, lowSquare(third), piece);
+    if (fourth) sink.add(from, lowSquare(fourth), piece);
   });
 }
 

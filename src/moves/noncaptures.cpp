@@ -35,7 +35,7 @@ template <int Dir>
 template <int Dir, class Sink>
 [[gnu::always_inline]] inline void addRun(Sink& sink, int from, int8_t piece, Bitboard run) {
   if (ascending(Dir)) {
-    for (; run; run &= run - 1) sink.add(from, __builtin_ctzll(run) + 1, piece);
+    for (; run; run &= run - 1) sink.add(from, lowSquare(run), piece);
   } else {
     for (; run; run ^= Bitboard(1) << (63 ^ __builtin_clzll(run))) sink.add(from, 64 - __builtin_clzll(run), piece);
   }

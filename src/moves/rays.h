@@ -48,8 +48,6 @@ inline constexpr LineTable kLines{};
 // Squares grow along EAST, NORTH, NORTH_EAST and NORTH_WEST.
 constexpr bool ascending(int d) { return (d & 1) == 0; }
 
-inline Bitboard bitOf(int square) { return Bitboard(1) << (square - 1); }
-
 // The first occupied square from `square` along d, 0 when the line is clear.
 inline int firstBlocker(int d, int square, Bitboard occupied) {
   Bitboard b = kRays.ray[d][square] & occupied;
@@ -57,8 +55,6 @@ inline int firstBlocker(int d, int square, Bitboard occupied) {
   return ascending(d) ? __builtin_ctzll(b) + 1 : 64 - __builtin_clzll(b);
 }
 
-inline constexpr Bitboard kFileA = 0x0101010101010101ULL;
-inline constexpr Bitboard kFileH = 0x8080808080808080ULL;
 
 // For the visitors of forEachSquare: a generator's loops stay one function.
 #define QUORVATH_INLINE __attribute__((always_inline))

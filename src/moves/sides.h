@@ -36,6 +36,5 @@ struct Army<BLACK> {
   static int kingSquare(const BitBoard* b) { return b->blackKingSquare; }
 };
 
-inline bool onBoard(int square) { return square >= 1 && square <= 64; }
 
 #endif
