@@ -35,6 +35,16 @@ void write(const std::string& text, bool flush) {
   if (flush) std::fflush(stdout);
 }
 
+namespace {
+
+void vwrite(const char* format, va_list args, bool flush) {
+  std::string text;
+  vappendf(text, format, args);
+  write(text, flush);
+}
+
+}  // namespace
+
 void flush() {
   std::lock_guard<std::mutex> hold(outputLock);
   std::fflush(stdout);
@@ -48,21 +58,17 @@ void appendf(std::string& text, const char* format, ...) {
 }
 
 void printf(const char* format, ...) {
-  std::string text;
   va_list args;
   va_start(args, format);
-  vappendf(text, format, args);
+  vwrite(format, args, true);
   va_end(args);
-  write(text, true);
 }
 
 void printfNoFlush(const char* format, ...) {
-  std::string text;
   va_list args;
   va_start(args, format);
-  vappendf(text, format, args);
+  vwrite(format, args, false);
   va_end(args);
-  write(text, false);
 }
 
 }  // namespace out

@@ -5,6 +5,8 @@
 
 #include <initializer_list>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "board/bitboard.h"
 #include "moves/move.h"
@@ -61,6 +63,18 @@ inline Move moveOf(const BitBoard& b, const char* text) {
   if (pawn && fileOf[m.from] != fileOf[m.to] && b.getSquare(m.to) == EMPTY)
     m.enPassantVictim = (int8_t)(white ? m.to - 8 : m.to + 8);
   return m;
+}
+
+// The initial position after coordinate moves separated by blanks.
+inline std::unique_ptr<BitBoard> afterMoves(const std::string& moves) {
+  auto board = initialBoard();
+  std::istringstream words(moves);
+  std::string word;
+  while (words >> word) {
+    Move m = moveOf(*board, word.c_str());
+    board->MakeMove(&m);
+  }
+  return board;
 }
 
 #endif

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,16 +57,7 @@ uint16_t codeOf(const std::string& text) {
                   promotion << 12);
 }
 
-uint64_t keyAfter(const std::string& moves) {
-  auto board = initialBoard();
-  std::istringstream words(moves);
-  std::string word;
-  while (words >> word) {
-    Move m = moveOf(*board, word.c_str());
-    board->MakeMove(&m);
-  }
-  return polyglotKey(*board);
-}
+uint64_t keyAfter(const std::string& moves) { return polyglotKey(*afterMoves(moves)); }
 
 using Counts = std::map<std::pair<uint64_t, uint16_t>, int>;
 

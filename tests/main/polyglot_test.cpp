@@ -3,25 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <sstream>
 #include <string>
 
 #include "board/boardsetup.h"
 #include "main/polyglot.h"
 
 namespace {
-
-// Plays coordinate moves from the initial position.
-std::unique_ptr<BitBoard> afterMoves(const std::string& moves) {
-  auto board = initialBoard();
-  std::istringstream words(moves);
-  std::string word;
-  while (words >> word) {
-    Move m = moveOf(*board, word.c_str());
-    board->MakeMove(&m);
-  }
-  return board;
-}
 
 uint64_t keyAfter(const std::string& moves) { return polyglotKey(*afterMoves(moves)); }
 
