@@ -33,7 +33,7 @@ MoveScorer::MoveScorer(int ply, const BitBoard* board) : board_(board), history_
   hash_ = pair(t->hashMoveFrom, t->hashMoveTo);
   iid_ = pair(t->iidMoveFrom, t->iidMoveTo);
   for (int from : {t->killer1From[ply], t->killer2From[ply], t->killer3From[ply], t->hashMoveFrom, t->iidMoveFrom})
-    if (from >= 1 && from <= 64) tableFroms_ |= Bitboard(1) << (from - 1);
+    if (onBoard(from)) tableFroms_ |= bitOf(from);
 }
 
 void MoveList::Push(Move* move, int ply, BitBoard* board) {
