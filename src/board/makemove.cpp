@@ -107,10 +107,10 @@ inline void movePieceKeys(BitBoard& b, const int32_t (*keys)[16], int from, int 
 // A rook leaving its corner, or captured on it, takes the right with it.
 // The rare paths stay out of line, so that the common one keeps its registers.
 [[gnu::noinline]] void cornerRights(BitBoard& b, int from, int to) {
-  if (b.whiteShortCastle && (from == H1 || to == H1) && (b.whiteRooks & squareBit[H1])) b.whiteShortCastle = 0;
-  if (b.whiteLongCastle && (from == A1 || to == A1) && (b.whiteRooks & squareBit[A1])) b.whiteLongCastle = 0;
-  if (b.blackShortCastle && (from == H8 || to == H8) && (b.blackRooks & squareBit[H8])) b.blackShortCastle = 0;
-  if (b.blackLongCastle && (from == A8 || to == A8) && (b.blackRooks & squareBit[A8])) b.blackLongCastle = 0;
+  if (b.whiteShortCastle && (from == H1 || to == H1) && bitAt(b.whiteRooks, H1)) b.whiteShortCastle = 0;
+  if (b.whiteLongCastle && (from == A1 || to == A1) && bitAt(b.whiteRooks, A1)) b.whiteLongCastle = 0;
+  if (b.blackShortCastle && (from == H8 || to == H8) && bitAt(b.blackRooks, H8)) b.blackShortCastle = 0;
+  if (b.blackLongCastle && (from == A8 || to == A8) && bitAt(b.blackRooks, A8)) b.blackLongCastle = 0;
 }
 
 inline void loseCornerRights(BitBoard& b, int from, int to) {

@@ -40,6 +40,8 @@ class MoveScorer {
   [[gnu::always_inline]] int32_t tableScore(int from, int to) const {
     int32_t s = history_[from][to];
     // Most moves start from no table move's square: one test skips the five.
+    // The shift is bitOf(from) written out; the call changes GCC's layout of
+    // every generator.
     if (tableFroms_ & (Bitboard(1) << (from - 1))) {
       const int move = pair(from, to);
       if (move == killer1_) s += 1500;
