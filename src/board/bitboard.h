@@ -32,8 +32,7 @@ enum SquareName : int8_t {
 // pieceValue, which nothing changes afterwards.
 inline constexpr int kPieceValues[14] = {0, 0, 900, 500, 300, 310, 100, 0, 0, -900, -500, -300, -310, -100};
 
-// Program-wide constant tables.
-extern const Bitboard squareBit[65];
+// Program-wide constant tables (squareBit is in bits.h).
 extern const int rankOf[65];
 extern const int fileOf[65];
 
@@ -82,10 +81,8 @@ class BitBoard {
 
   BitBoard();
 
-  // Bit helpers.
-  static void setBit(Bitboard& b, int8_t s) { b |= squareBit[(uint8_t)s]; }
+  // Bit helpers (those that need no board are in bits.h).
   void unsetBit(Bitboard& b, int8_t s) const { b &= clearMask[(uint8_t)s]; }
-  static bool bitAt(Bitboard b, int8_t s) { return (b & squareBit[(uint8_t)s]) != 0; }
   // The lowest set square of the most significant non-empty 16-square group;
   // this group order fixes the order of generated moves. Same result as the
   // lsbTable walk, computed with bit-scan builtins.

@@ -3,7 +3,7 @@
 #include "board/bitboard.h"
 #include "board/inputthread.h"
 #include "moves/ordering.h"
-#include "search/search.h"
+#include "search/orderingtables.h"
 
 MoveList::~MoveList() {
   MoveNode* node = head;
@@ -24,16 +24,16 @@ void MoveList::Push(Move* move) {
 const int32_t MoveScorer::kNoHistory[65][120] = {};
 
 MoveScorer::MoveScorer(int ply, const BitBoard* board) : board_(board), history_(kNoHistory) {
-  const Search* s = theSearch;
-  if (!s || onInputThread) return;
-  history_ = s->history;
-  killer1_ = pair(s->killer1From[ply], s->killer1To[ply]);
-  killer2_ = pair(s->killer2From[ply], s->killer2To[ply]);
-  killer3_ = pair(s->killer3From[ply], s->killer3To[ply]);
-  hash_ = pair(s->hashMoveFrom, s->hashMoveTo);
-  iid_ = pair(s->iidMoveFrom, s->iidMoveTo);
-  for (int from : {s->killer1From[ply], s->killer2From[ply], s->killer3From[ply], s->hashMoveFrom, s->iidMoveFrom})
-    if (from >= 1 && from <= 64) tableFroms_ |= Bitboard(1) << (from - 1);
+  const OrderingTables* t = searchOrderingTables();
+  if (!t || onInputThread) return;
+  history_ = t->history;
+  killer1_ = pair(t->killer1From[ply], t->killer1To[ply]);
+  killer2_ = pair(t->killer2From[ply], t->killer2To[ply]);
+  killer3_ = pair(t->killer3From[ply], t->killer3To[ply]);
+  hash_ = pair(t->hashMoveFrom, t->hashMoveTo);
+  iid_ = pair(t->iidMoveFrom, t->iidMoveTo);
+  for (int from : {t->killer1From[ply], t->killer2From[ply], t->killer3From[ply], t->hashMoveFrom, t->iidMoveFrom})
+    if (onBoard(from)) tableFroms_ |= bitOf(from);
 }
 
 void MoveList::Push(Move* move, int ply, BitBoard* board) {
