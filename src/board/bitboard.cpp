@@ -63,7 +63,7 @@ int countIsolated(int fileBits) {
 
 }  // namespace
 
-BitBoard::BitBoard() : plyCount(0), hashKey(0), pawnHashKey(0) {
+BitBoard::BitBoard() : hashKey(0), pawnHashKey(0), plyCount(0) {
   for (int p = 0; p < 14; ++p) pieceValue[p] = kPieceValues[p];
 
   lsbTable[0] = 0;

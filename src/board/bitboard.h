@@ -40,8 +40,33 @@ class Move;
 
 class BitBoard {
  public:
+  // The position state comes first and close together: make/unmake touch
+  // all of it, the tables after it only here and there.
   Bitboard whiteKing, blackKing, whiteQueens, blackQueens, whiteRooks, blackRooks,
       whiteBishops, blackBishops, whitePawns, blackPawns, whiteKnights, blackKnights;
+  Bitboard whitePieces, blackPieces;
+  // What a move saves and its unmake puts back whole, in the order of the
+  // move's saved fields (so that both copies are a few wide loads).
+  uint8_t whiteShortCastle, blackShortCastle, whiteLongCastle, blackLongCastle;
+  uint32_t hashKey;
+  uint32_t pawnHashKey;
+  int8_t enPassantSquare;
+  int16_t material;
+  int fiftyCounter;
+  // Square-table sum of queens, rooks, bishops and knights, white minus black.
+  int placementSum;
+  int plyCount;
+  int whitePieceCount, blackPieceCount, totalPieces;
+  int numPieces;
+  uint8_t sideToMove;
+  int8_t whiteKingSquare, blackKingSquare;
+  // The piece code on every square, kept beside the bitboards so that a
+  // square's piece is one load. Indexed by any byte: 0 and 65..255 stay empty.
+  int8_t mailbox[256];
+  int whitePawnsOnFile[9];
+  int blackPawnsOnFile[9];
+  int pieceValue[14];
+
   Bitboard knightAttacks[65];
   Bitboard kingAttacks[65];
   Bitboard diagonalMask[65];
@@ -50,29 +75,9 @@ class BitBoard {
   Bitboard fileMask[9];
   Bitboard rankMask[9];
   Bitboard clearMask[65];
-  int whitePawnsOnFile[9];
-  int blackPawnsOnFile[9];
   int lsbTable[65536];
   int isolatedFiles[256];
-  int plyCount;
-  int whitePieceCount, blackPieceCount, totalPieces;
   int8_t distance[65][65];
-  uint32_t hashKey;
-  uint32_t pawnHashKey;
-  int fiftyCounter;
-  int numPieces;
-  int pieceValue[14];
-  int16_t material;
-  int8_t enPassantSquare;
-  uint8_t whiteShortCastle, blackShortCastle, whiteLongCastle, blackLongCastle;
-  Bitboard whitePieces, blackPieces;
-  uint8_t sideToMove;
-  int8_t whiteKingSquare, blackKingSquare;
-  // The piece code on every square, kept beside the bitboards so that a
-  // square's piece is one load. Indexed by any byte: 0 and 65..255 stay empty.
-  int8_t mailbox[256];
-  // Square-table sum of queens, rooks, bishops and knights, white minus black.
-  int placementSum;
 
   BitBoard();
 
@@ -114,6 +119,8 @@ class BitBoard {
   int findPieceFile(char fileLetter, int8_t p) const;
 
   // Making and unmaking moves.
+  // The state an unmake puts back, copied into the move as MakeMove does.
+  void saveState(Move* m) const;
   void MakeMove(Move* m);
   void UnmakeMove(Move* m);
 
