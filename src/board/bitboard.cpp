@@ -35,17 +35,13 @@ const int fileOf[65] = {0,
 
 namespace {
 
-bool onBoard(int file, int rank) { return file >= 1 && file <= 8 && rank >= 1 && rank <= 8; }
-
-int squareAt(int file, int rank) { return (rank - 1) * 8 + file; }
-
 // The on-board squares reached from s by the given (file, rank) steps.
 Bitboard stepTargets(int s, const int (*steps)[2], int count) {
   Bitboard targets = 0;
   for (int i = 0; i < count; ++i) {
     const int file = fileOf[s] + steps[i][0];
     const int rank = rankOf[s] + steps[i][1];
-    if (onBoard(file, rank)) targets |= squareBit[squareAt(file, rank)];
+    if (onBoard(file, rank)) setBit(targets, squareAt(file, rank));
   }
   return targets;
 }
@@ -67,7 +63,7 @@ int countIsolated(int fileBits) {
 
 }  // namespace
 
-BitBoard::BitBoard() : plyCount(0), hashKey(0), pawnHashKey(0) {
+BitBoard::BitBoard() : hashKey(0), pawnHashKey(0), plyCount(0) {
   for (int p = 0; p < 14; ++p) pieceValue[p] = kPieceValues[p];
 
   lsbTable[0] = 0;
@@ -94,8 +90,8 @@ BitBoard::BitBoard() : plyCount(0), hashKey(0), pawnHashKey(0) {
   for (int s = 1; s <= 64; ++s) {
     diagonalMask[s] = antiDiagonalMask[s] = 0;
     for (int t = 1; t <= 64; ++t) {
-      if (fileOf[t] - rankOf[t] == fileOf[s] - rankOf[s]) diagonalMask[s] |= squareBit[t];
-      if (fileOf[t] + rankOf[t] == fileOf[s] + rankOf[s]) antiDiagonalMask[s] |= squareBit[t];
+      if (fileOf[t] - rankOf[t] == fileOf[s] - rankOf[s]) setBit(diagonalMask[s], t);
+      if (fileOf[t] + rankOf[t] == fileOf[s] + rankOf[s]) setBit(antiDiagonalMask[s], t);
     }
   }
 

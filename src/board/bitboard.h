@@ -32,8 +32,7 @@ enum SquareName : int8_t {
 // pieceValue, which nothing changes afterwards.
 inline constexpr int kPieceValues[14] = {0, 0, 900, 500, 300, 310, 100, 0, 0, -900, -500, -300, -310, -100};
 
-// Program-wide constant tables.
-extern const Bitboard squareBit[65];
+// Program-wide constant tables (squareBit is in bits.h).
 extern const int rankOf[65];
 extern const int fileOf[65];
 
@@ -41,8 +40,33 @@ class Move;
 
 class BitBoard {
  public:
+  // The position state comes first and close together: make/unmake touch
+  // all of it, the tables after it only here and there.
   Bitboard whiteKing, blackKing, whiteQueens, blackQueens, whiteRooks, blackRooks,
       whiteBishops, blackBishops, whitePawns, blackPawns, whiteKnights, blackKnights;
+  Bitboard whitePieces, blackPieces;
+  // What a move saves and its unmake puts back whole, in the order of the
+  // move's saved fields (so that both copies are a few wide loads).
+  uint8_t whiteShortCastle, blackShortCastle, whiteLongCastle, blackLongCastle;
+  uint32_t hashKey;
+  uint32_t pawnHashKey;
+  int8_t enPassantSquare;
+  int16_t material;
+  int fiftyCounter;
+  // Square-table sum of queens, rooks, bishops and knights, white minus black.
+  int placementSum;
+  int plyCount;
+  int whitePieceCount, blackPieceCount, totalPieces;
+  int numPieces;
+  uint8_t sideToMove;
+  int8_t whiteKingSquare, blackKingSquare;
+  // The piece code on every square, kept beside the bitboards so that a
+  // square's piece is one load. Indexed by any byte: 0 and 65..255 stay empty.
+  int8_t mailbox[256];
+  int whitePawnsOnFile[9];
+  int blackPawnsOnFile[9];
+  int pieceValue[14];
+
   Bitboard knightAttacks[65];
   Bitboard kingAttacks[65];
   Bitboard diagonalMask[65];
@@ -51,36 +75,14 @@ class BitBoard {
   Bitboard fileMask[9];
   Bitboard rankMask[9];
   Bitboard clearMask[65];
-  int whitePawnsOnFile[9];
-  int blackPawnsOnFile[9];
   int lsbTable[65536];
   int isolatedFiles[256];
-  int plyCount;
-  int whitePieceCount, blackPieceCount, totalPieces;
   int8_t distance[65][65];
-  uint32_t hashKey;
-  uint32_t pawnHashKey;
-  int fiftyCounter;
-  int numPieces;
-  int pieceValue[14];
-  int16_t material;
-  int8_t enPassantSquare;
-  uint8_t whiteShortCastle, blackShortCastle, whiteLongCastle, blackLongCastle;
-  Bitboard whitePieces, blackPieces;
-  uint8_t sideToMove;
-  int8_t whiteKingSquare, blackKingSquare;
-  // The piece code on every square, kept beside the bitboards so that a
-  // square's piece is one load. Indexed by any byte: 0 and 65..255 stay empty.
-  int8_t mailbox[256];
-  // Square-table sum of queens, rooks, bishops and knights, white minus black.
-  int placementSum;
 
   BitBoard();
 
-  // Bit helpers.
-  static void setBit(Bitboard& b, int8_t s) { b |= squareBit[(uint8_t)s]; }
+  // Bit helpers (those that need no board are in bits.h).
   void unsetBit(Bitboard& b, int8_t s) const { b &= clearMask[(uint8_t)s]; }
-  static bool bitAt(Bitboard b, int8_t s) { return (b & squareBit[(uint8_t)s]) != 0; }
   // The lowest set square of the most significant non-empty 16-square group;
   // this group order fixes the order of generated moves. Same result as the
   // lsbTable walk, computed with bit-scan builtins.
@@ -117,6 +119,8 @@ class BitBoard {
   int findPieceFile(char fileLetter, int8_t p) const;
 
   // Making and unmaking moves.
+  // The state an unmake puts back, copied into the move as MakeMove does.
+  void saveState(Move* m) const;
   void MakeMove(Move* m);
   void UnmakeMove(Move* m);
 

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "board/bitboard.h"
-#include "search/hash.h"
 #include "board/notation.h"
 #include "board/placement.h"
 #include "board/squareops.h"
+#include "search/hash.h"
 
 void BitBoard::initBoard() {
   whiteKing = 0x10ULL;
@@ -136,7 +136,7 @@ int BitBoard::findPiece(int start, int8_t p) const {
 int BitBoard::findPieceRow(char rankDigit, int8_t p) const {
   const int rank = rankFromDigit(rankDigit);
   if (!rank) return -1;
-  const int first = (rank - 1) * 8 + 1;
+  const int first = squareAt(1, rank);
   for (int s = first; s < first + 8; ++s)
     if (squareops::pieceOn(*this, s) == p) return s;
   return -1;

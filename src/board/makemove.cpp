@@ -12,9 +12,9 @@
 #include <cstring>
 
 #include "board/bitboard.h"
-#include "search/hash.h"
-#include "moves/move.h"
 #include "board/squareops.h"
+#include "moves/move.h"
+#include "search/hash.h"
 
 using squareops::isPawn;
 using squareops::pawnsOnFile;
@@ -64,30 +64,52 @@ inline void syncKingSquares(BitBoard& b) {
   syncKingSquare(b, BKING);
 }
 
-// The four castling rights lie in the same order in the board and the move.
-static_assert(offsetof(BitBoard, blackShortCastle) == offsetof(BitBoard, whiteShortCastle) + 1 &&
-                  offsetof(BitBoard, whiteLongCastle) == offsetof(BitBoard, whiteShortCastle) + 2 &&
-                  offsetof(BitBoard, blackLongCastle) == offsetof(BitBoard, whiteShortCastle) + 3,
-              "board castling rights are contiguous");
-static_assert(offsetof(Move, savedBlackShortCastle) == offsetof(Move, savedWhiteShortCastle) + 1 &&
-                  offsetof(Move, savedWhiteLongCastle) == offsetof(Move, savedWhiteShortCastle) + 2 &&
-                  offsetof(Move, savedBlackLongCastle) == offsetof(Move, savedWhiteShortCastle) + 3,
-              "saved castling rights are contiguous");
+// The saved block lies in the same order in the board and the move, so that
+// saving it and putting it back are one copy each.
+constexpr size_t kBoardBlock = offsetof(BitBoard, whiteShortCastle);
+constexpr size_t kMoveBlock = offsetof(Move, savedWhiteShortCastle);
+constexpr size_t kSavedBytes = offsetof(BitBoard, placementSum) + sizeof(int) - kBoardBlock;
+constexpr bool sameOffset(size_t board, size_t move) { return board - kBoardBlock == move - kMoveBlock; }
+static_assert(sameOffset(offsetof(BitBoard, blackShortCastle), offsetof(Move, savedBlackShortCastle)) &&
+                  sameOffset(offsetof(BitBoard, whiteLongCastle), offsetof(Move, savedWhiteLongCastle)) &&
+                  sameOffset(offsetof(BitBoard, blackLongCastle), offsetof(Move, savedBlackLongCastle)) &&
+                  sameOffset(offsetof(BitBoard, hashKey), offsetof(Move, savedHashKey)) &&
+                  sameOffset(offsetof(BitBoard, pawnHashKey), offsetof(Move, savedPawnHashKey)) &&
+                  sameOffset(offsetof(BitBoard, enPassantSquare), offsetof(Move, savedEnPassantSquare)) &&
+                  sameOffset(offsetof(BitBoard, material), offsetof(Move, savedMaterial)) &&
+                  sameOffset(offsetof(BitBoard, fiftyCounter), offsetof(Move, savedFiftyCounter)) &&
+                  sameOffset(offsetof(BitBoard, placementSum), offsetof(Move, savedPlacementSum)) &&
+                  sizeof(Move) - kMoveBlock >= kSavedBytes,
+              "the board's saved block and the move's saved fields agree");
 
-inline void saveState(const BitBoard& __restrict b, Move* __restrict m) {
-  std::memcpy(&m->savedWhiteShortCastle, &b.whiteShortCastle, 4);
-  m->savedHashKey = b.hashKey;
-  m->savedPawnHashKey = b.pawnHashKey;
-  m->savedEnPassantSquare = b.enPassantSquare;
-  m->savedFiftyCounter = b.fiftyCounter;
+// The flag lies in the block's one gap, so it is set after the copy.
+inline void saveBlock(const BitBoard& __restrict b, Move* __restrict m, bool direct) {
+  std::memcpy(&m->savedWhiteShortCastle, &b.whiteShortCastle, kSavedBytes);
+  m->madeDirect = direct;
 }
 
-inline void restoreState(BitBoard& __restrict b, const Move* __restrict m) {
+// The keys, rights, en-passant square and fifty counter; material and the
+// placement sum too when `whole` (the direct path, which does not recompute them).
+inline void restoreState(BitBoard& __restrict b, const Move* __restrict m, bool whole) {
+  if (whole) {
+    std::memcpy(&b.whiteShortCastle, &m->savedWhiteShortCastle, kSavedBytes);
+    return;
+  }
   std::memcpy(&b.whiteShortCastle, &m->savedWhiteShortCastle, 4);
   b.hashKey = m->savedHashKey;
   b.pawnHashKey = m->savedPawnHashKey;
   b.enPassantSquare = m->savedEnPassantSquare;
   b.fiftyCounter = m->savedFiftyCounter;
+}
+
+// A pawn's file counters as it goes from one square to another (which only
+// a capture changes).
+inline void shiftPawnFile(BitBoard& b, int pawn, int leaves, int reaches) {
+  if (fileOf[leaves] != fileOf[reaches]) {
+    int* files = pawnsOnFile(b, pawn);
+    --files[fileOf[leaves]];
+    ++files[fileOf[reaches]];
+  }
 }
 
 // The mover's key change, and a pawn's file counters when it captures.
@@ -96,25 +118,22 @@ inline void movePieceKeys(BitBoard& b, const int32_t (*keys)[16], int from, int 
   b.hashKey ^= change;
   if (isPawn(piece)) {
     b.pawnHashKey ^= change;
-    if (fileOf[from] != fileOf[to]) {
-      int* files = pawnsOnFile(b, piece);
-      --files[fileOf[from]];
-      ++files[fileOf[to]];
-    }
+    shiftPawnFile(b, piece, from, to);
   }
 }
 
-// A rook leaving its corner, or captured on it, takes the right with it.
+// A rook leaving its corner, or captured on it, takes the right with it;
+// the rooks are given as they stood before the move.
 // The rare paths stay out of line, so that the common one keeps its registers.
-[[gnu::noinline]] void cornerRights(BitBoard& b, int from, int to) {
-  if (b.whiteShortCastle && (from == H1 || to == H1) && (b.whiteRooks & squareBit[H1])) b.whiteShortCastle = 0;
-  if (b.whiteLongCastle && (from == A1 || to == A1) && (b.whiteRooks & squareBit[A1])) b.whiteLongCastle = 0;
-  if (b.blackShortCastle && (from == H8 || to == H8) && (b.blackRooks & squareBit[H8])) b.blackShortCastle = 0;
-  if (b.blackLongCastle && (from == A8 || to == A8) && (b.blackRooks & squareBit[A8])) b.blackLongCastle = 0;
+[[gnu::noinline]] void cornerRights(BitBoard& b, int from, int to, Bitboard whiteRooks, Bitboard blackRooks) {
+  if (b.whiteShortCastle && (from == H1 || to == H1) && bitAt(whiteRooks, H1)) b.whiteShortCastle = 0;
+  if (b.whiteLongCastle && (from == A1 || to == A1) && bitAt(whiteRooks, A1)) b.whiteLongCastle = 0;
+  if (b.blackShortCastle && (from == H8 || to == H8) && bitAt(blackRooks, H8)) b.blackShortCastle = 0;
+  if (b.blackLongCastle && (from == A8 || to == A8) && bitAt(blackRooks, A8)) b.blackLongCastle = 0;
 }
 
 inline void loseCornerRights(BitBoard& b, int from, int to) {
-  if ((squareBit[(uint8_t)from] | squareBit[(uint8_t)to]) & kCorners) cornerRights(b, from, to);
+  if ((squareBit[(uint8_t)from] | squareBit[(uint8_t)to]) & kCorners) cornerRights(b, from, to, b.whiteRooks, b.blackRooks);
 }
 
 // The rook's half of castling; the king's half is the move itself.
@@ -198,65 +217,13 @@ inline void finishMove(BitBoard& b, int delta) {
   b.sideToMove = b.sideToMove == BLACK ? WHITE : BLACK;
 }
 
-// The captured piece leaves `to`, the moving piece goes from `from` to `to`:
-// what setSquare(to, piece) and setSquare(from, empty) do on a consistent board.
-inline void placeDirect(BitBoard& b, Bitboard fromBit, Bitboard toBit, int from, int to, int piece,
-                        int victim) {
-  b.mailbox[from] = EMPTY;
-  b.mailbox[to] = (int8_t)piece;
-  b.placementSum += kPlacement.value[to][piece] - kPlacement.value[from][piece] - kPlacement.value[to][victim];
-  if (victim != EMPTY) {
-    b.*kKinds[victim] &= ~toBit;
-    --b.totalPieces;
-    if (isWhite(victim)) {
-      b.whitePieces &= ~toBit;
-      --b.whitePieceCount;
-    } else {
-      b.blackPieces &= ~toBit;
-      --b.blackPieceCount;
-    }
-    syncKingSquare(b, victim);
-  }
-  Bitboard& kind = b.*kKinds[piece];
-  kind = (kind & ~fromBit) | toBit;
-  Bitboard& side = isWhite(piece) ? b.whitePieces : b.blackPieces;
-  side = (side & ~fromBit) | toBit;
-  syncKingSquare(b, piece);
-}
-
-// The reverse of placeDirect, for a board on which the piece stands on `to`
-// and `from` is empty.
-inline void returnDirect(BitBoard& b, Bitboard fromBit, Bitboard toBit, int from, int to, int piece,
-                         int captured) {
-  b.mailbox[from] = (int8_t)piece;
-  b.mailbox[to] = (int8_t)captured;
-  b.placementSum -= kPlacement.value[to][piece] - kPlacement.value[from][piece] - kPlacement.value[to][captured];
-  Bitboard& kind = b.*kKinds[piece];
-  kind = (kind & ~toBit) | fromBit;
-  Bitboard& side = isWhite(piece) ? b.whitePieces : b.blackPieces;
-  side = (side & ~toBit) | fromBit;
-  syncKingSquare(b, piece);
-  if (captured != EMPTY) {
-    b.*kKinds[captured] |= toBit;
-    ++b.totalPieces;
-    if (isWhite(captured)) {
-      b.whitePieces |= toBit;
-      ++b.whitePieceCount;
-    } else {
-      b.blackPieces |= toBit;
-      ++b.blackPieceCount;
-    }
-    syncKingSquare(b, captured);
-  }
-}
-
 // Every step on its own square, as setSquare does it.
 [[gnu::noinline]] void makeBySquares(BitBoard& b, Move* m) {
   const int from = m->from, to = m->to, piece = m->piece, promotion = m->promotion;
   const int32_t(*keys)[16] = theHash->paddedKeys;
   const int victim = pieceOn(b, to);
 
-  saveState(b, m);
+  saveBlock(b, m, false);
   movePieceKeys(b, keys, from, to, piece);
   loseCornerRights(b, from, to);
   kingLeavesHome(b, from, to, piece);
@@ -295,12 +262,8 @@ inline void returnDirect(BitBoard& b, Bitboard fromBit, Bitboard toBit, int from
 [[gnu::noinline]] void unmakeBySquares(BitBoard& b, Move* m) {
   const int from = m->from, to = m->to, piece = m->piece, promotion = m->promotion;
 
-  restoreState(b, m);
-  if (isPawn(piece) && fileOf[from] != fileOf[to]) {
-    int* files = pawnsOnFile(b, piece);
-    ++files[fileOf[from]];
-    --files[fileOf[to]];
-  }
+  restoreState(b, m, false);
+  if (isPawn(piece)) shiftPawnFile(b, piece, to, from);
   kingReturnsHome(b, from, to, piece);
   putPiece(b, from, piece);
 
@@ -321,11 +284,123 @@ inline void returnDirect(BitBoard& b, Bitboard fromBit, Bitboard toBit, int from
   finishMove(b, -1);
 }
 
+
+// A king's square after its bitboard has changed: the first in scan order.
+inline void syncMovedKing(BitBoard& b, int p) {
+  if (isKing(p)) syncKingSquare(b, p);
+}
+
+// Moves that touch a corner or move or take a king: rights, the castling
+// rook and king squares, once the common steps are done. The rooks as they
+// stood before come from the codes: on a consistent board the mover stood on
+// `from` and the victim on `to`.
+[[gnu::noinline]] void makeDirectRare(BitBoard& b, int from, int to, int piece, int victim) {
+  const Bitboard toBit = squareBit[to], moved = squareBit[from] | toBit;
+  if (moved & kCorners) {
+    Bitboard white = b.whiteRooks, black = b.blackRooks;
+    if (piece == WROOK) white ^= moved;
+    else if (piece == BROOK) black ^= moved;
+    if (victim == WROOK) white |= toBit;
+    else if (victim == BROOK) black |= toBit;
+    cornerRights(b, from, to, white, black);
+  }
+  kingLeavesHome(b, from, to, piece);
+  syncMovedKing(b, piece);
+  syncMovedKing(b, victim);
+}
+
+// The direct make. On a consistent board the mover's bit is set on `from`
+// and clear on `to` (the victim's is cleared first), so flipping both bits
+// moves it. Every step of the common case is in line and the rare ones come
+// last, so that no value has to outlive a call.
+inline void makeDirect(BitBoard& b, Move* m, unsigned from, unsigned to, int piece) {
+  const Bitboard toBit = squareBit[to], moved = squareBit[from] | toBit;
+  const int32_t(*keys)[16] = theHash->paddedKeys;
+  const int victim = b.mailbox[to];
+  m->captured = (int8_t)victim;
+
+  const uint32_t change = (uint32_t)(keys[from][piece] ^ keys[to][piece]);
+  b.hashKey ^= change;
+  b.placementSum += kPlacement.value[to][piece] - kPlacement.value[from][piece];
+  b.mailbox[from] = EMPTY;
+  b.mailbox[to] = (int8_t)piece;
+  b.*kKinds[piece] ^= moved;
+  (isWhite(piece) ? b.whitePieces : b.blackPieces) ^= moved;
+  finishMove(b, 1);
+
+  if (victim != EMPTY) {
+    takeVictim(b, keys, to, victim);
+    b.placementSum -= kPlacement.value[to][victim];
+    b.*kKinds[victim] ^= toBit;
+    --b.totalPieces;
+    if (isWhite(victim)) {
+      b.whitePieces ^= toBit;
+      --b.whitePieceCount;
+    } else {
+      b.blackPieces ^= toBit;
+      --b.blackPieceCount;
+    }
+    b.fiftyCounter = 0;
+  } else {
+    ++b.fiftyCounter;
+  }
+  if (isPawn(piece)) {
+    b.pawnHashKey ^= change;
+    shiftPawnFile(b, piece, from, to);
+    b.fiftyCounter = 0;
+    b.enPassantSquare = doubleStepSquare(piece, from, to);
+  } else {
+    b.enPassantSquare = 0;
+  }
+  if ((moved & kCorners) || isKing(piece) || isKing(victim)) makeDirectRare(b, from, to, piece, victim);
+}
+
+// The castling rook back and the king squares. The rook's squares change the
+// placement sum, which the saved block had already put back.
+[[gnu::noinline]] void unmakeDirectRare(BitBoard& b, const Move* m) {
+  kingReturnsHome(b, m->from, m->to, m->piece);
+  b.placementSum = m->savedPlacementSum;
+  syncMovedKing(b, m->piece);
+  syncMovedKing(b, m->captured);
+}
+
+// The mirror of makeDirect on the board it left; the saved block brings back
+// material and the placement sum with the keys.
+inline void unmakeDirect(BitBoard& b, const Move* m) {
+  const unsigned from = (uint8_t)m->from, to = (uint8_t)m->to;
+  const int piece = m->piece, captured = m->captured;
+  const Bitboard toBit = squareBit[to], moved = squareBit[from] | toBit;
+
+  restoreState(b, m, true);
+  b.mailbox[from] = (int8_t)piece;
+  b.mailbox[to] = (int8_t)captured;
+  b.*kKinds[piece] ^= moved;
+  (isWhite(piece) ? b.whitePieces : b.blackPieces) ^= moved;
+  finishMove(b, -1);
+  if (isPawn(piece)) shiftPawnFile(b, piece, to, from);
+  if (captured != EMPTY) {
+    b.*kKinds[captured] ^= toBit;
+    ++b.totalPieces;
+    if (isWhite(captured)) {
+      b.whitePieces ^= toBit;
+      ++b.whitePieceCount;
+    } else {
+      b.blackPieces ^= toBit;
+      ++b.blackPieceCount;
+    }
+    if (isPawn(captured)) ++pawnsOnFile(b, captured)[fileOf[to]];
+    else if (!isKing(captured)) ++b.numPieces;
+  }
+  if (isKing(piece) || isKing(captured)) unmakeDirectRare(b, m);
+}
+
 }  // namespace
 
+void BitBoard::saveState(Move* m) const {
+  std::memcpy(&m->savedWhiteShortCastle, &whiteShortCastle, kSavedBytes);
+}
+
 void BitBoard::MakeMove(Move* m) {
-  // Everything is read into locals first: the record's byte fields could
-  // otherwise alias the board's and force reloads after every store.
   const int from = m->from, to = m->to, piece = m->piece;
   // The plain case: the named piece stands on its origin (so the code is
   // valid), no en passant, no promotion. Promotions are rare enough to take
@@ -333,49 +408,15 @@ void BitBoard::MakeMove(Move* m) {
   if (m->enPassantVictim != 0 || m->promotion != 0 || from == to || piece == EMPTY ||
       mailbox[(uint8_t)from] != piece) {
     makeBySquares(*this, m);
-    QUORVATH_ASSERT_BOARD(this);
-    return;
+  } else {
+    saveBlock(*this, m, true);
+    makeDirect(*this, m, (uint8_t)from, (uint8_t)to, piece);
   }
-  const Bitboard fromBit = squareBit[(uint8_t)from], toBit = squareBit[(uint8_t)to];
-  const int32_t(*keys)[16] = theHash->paddedKeys;
-  const bool pawn = isPawn(piece);
-  const int victim = mailbox[(uint8_t)to];
-  saveState(*this, m);
-
-  movePieceKeys(*this, keys, from, to, piece);
-  loseCornerRights(*this, from, to);
-  kingLeavesHome(*this, from, to, piece);
-  if (victim != EMPTY) takeVictim(*this, keys, to, victim);
-  fiftyCounter = victim != EMPTY || pawn ? 0 : fiftyCounter + 1;
-  placeDirect(*this, fromBit, toBit, from, to, piece, victim);
-  enPassantSquare = pawn ? doubleStepSquare(piece, from, to) : 0;
-  finishMove(*this, 1);
-
-  if (victim != EMPTY) m->captured = (int8_t)victim;
   QUORVATH_ASSERT_BOARD(this);
 }
 
 void BitBoard::UnmakeMove(Move* m) {
-  const int from = m->from, to = m->to, piece = m->piece, captured = m->captured;
-  // Direct only when the board shows the move as a direct make leaves it.
-  if (m->enPassantVictim != 0 || m->promotion != 0 || from == to || piece == EMPTY ||
-      mailbox[(uint8_t)to] != piece || mailbox[(uint8_t)from] != EMPTY ||
-      (captured != EMPTY && !isPiece(captured))) {
-    unmakeBySquares(*this, m);
-    QUORVATH_ASSERT_BOARD(this);
-    return;
-  }
-  const Bitboard fromBit = squareBit[(uint8_t)from], toBit = squareBit[(uint8_t)to];
-  restoreState(*this, m);
-
-  if (isPawn(piece) && fileOf[from] != fileOf[to]) {
-    int* files = pawnsOnFile(*this, piece);
-    ++files[fileOf[from]];
-    --files[fileOf[to]];
-  }
-  kingReturnsHome(*this, from, to, piece);
-  returnDirect(*this, fromBit, toBit, from, to, piece, captured);
-  returnVictim(*this, to, captured);
-  finishMove(*this, -1);
+  if (m->madeDirect) unmakeDirect(*this, m);
+  else unmakeBySquares(*this, m);
   QUORVATH_ASSERT_BOARD(this);
 }

@@ -27,7 +27,7 @@ inline int rankFromDigit(char c) { return c >= '1' && c <= '8' ? c - '0' : 0; }
 // The square a file letter and a rank digit name; 0 when they name none.
 inline int8_t squareFromName(char file, char rank) {
   const int f = fileFromLetter(file), r = rankFromDigit(rank);
-  return f && r ? static_cast<int8_t>(f + 8 * (r - 1)) : 0;
+  return f && r ? static_cast<int8_t>(squareAt(f, r)) : 0;
 }
 // The square the first two characters of a text name ("e4..." is 29); 0 when
 // they name none. The second is read only after a file letter.

@@ -44,7 +44,7 @@ void BitBoard::printASCII() {
   text += kSeparator;
   for (int rank = 8; rank >= 1; --rank) {
     text += '|';
-    for (int file = 1; file <= 8; ++file) text += cellText(*this, (rank - 1) * 8 + file);
+    for (int file = 1; file <= 8; ++file) text += cellText(*this, squareAt(file, rank));
     text += '\n';
     text += kSeparator;
   }
@@ -54,7 +54,7 @@ void BitBoard::printASCII() {
 void BitBoard::printBits(Bitboard b) {
   std::string text;
   for (int rank = 8; rank >= 1; --rank) {
-    for (int file = 1; file <= 8; ++file) text += bitAt(b, (int8_t)((rank - 1) * 8 + file)) ? '1' : '0';
+    for (int file = 1; file <= 8; ++file) text += bitAt(b, squareAt(file, rank)) ? '1' : '0';
     text += '\n';
   }
   out::write(text);

@@ -6,7 +6,7 @@
 
 namespace {
 template <int Colour, class Sink>
-void pawnCaptures(Sink& sink, Bitboard enemy) {
+[[gnu::always_inline]] inline void pawnCaptures(Sink& sink, Bitboard enemy) {
   using A = Army<Colour>;
   const BitBoard* b = sink.board;
   // White captures towards +9 then +7, black towards -9 then -7.
@@ -37,7 +37,7 @@ void pawnCaptures(Sink& sink, Bitboard enemy) {
 // The board's en-passant square holds the pawn that has just advanced two
 // squares; the capturing pawn lands behind it.
 template <int Colour, class Sink>
-void enPassant(Sink& sink) {
+[[gnu::always_inline]] inline void enPassant(Sink& sink) {
   using A = Army<Colour>;
   int t = sink.board->enPassantSquare;
   if (!onBoard(t)) return;
@@ -78,7 +78,7 @@ template <int FirstDir, class Sink>
 }
 
 template <int Colour, class Sink>
-void captures(Sink& sink) {
+[[gnu::always_inline]] inline void captures(Sink& sink) {
   using A = Army<Colour>;
   const BitBoard* b = sink.board;
   Bitboard enemy = Colour == WHITE ? b->blackPieces : b->whitePieces;
@@ -95,22 +95,25 @@ void captures(Sink& sink) {
   sliderCaptures<EAST>(sink, rooks | queens, rooks, A::ROOK, A::QUEEN, enemy, occupied);
   sliderCaptures<NORTH_EAST>(sink, bishops | queens, bishops, A::BISHOP, A::QUEEN, enemy, occupied);
 }
-}  // namespace
 
+// Inline into genCaps as well as instantiated for the flat sinks.
 template <class Sink>
-void generateCaptures(Sink& sink) {
+[[gnu::always_inline]] inline void forSideToMove(Sink& sink) {
   if (sink.board->sideToMove == WHITE)
     captures<WHITE>(sink);
   else
     captures<BLACK>(sink);
 }
+}  // namespace
 
-template void generateCaptures<ListSink>(ListSink&);
+template <class Sink>
+void generateCaptures(Sink& sink) {
+  forSideToMove(sink);
+}
+
 template void generateCaptures<BufferSink>(BufferSink&);
 template void generateCaptures<CountingSink>(CountingSink&);
 
 MoveList* genCaps(BitBoard* board, int ply) {
-  ListSink sink{new MoveList, board, ply};
-  generateCaptures(sink);
-  return sink.list;
+  return buildList<true>(board, ply, [](ListSink<true>& sink) QUORVATH_INLINE { forSideToMove(sink); });
 }

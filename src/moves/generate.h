@@ -4,24 +4,56 @@
 #ifndef QUORVATH_GENERATE_H
 #define QUORVATH_GENERATE_H
 
+#include <cstdint>
+
 #include "moves/movelist.h"
 #include "moves/ordering.h"
 #include "moves/rays.h"
 #include "moves/sides.h"
 
 // Every generated move goes into a list, scored for the search's ordering.
+// The sink is a local of genCaps or genNonCaps with the generator inlined,
+// so that the head, the count and the best node with its score stay in
+// registers; the list object takes them at the end. Captures says which
+// generator pushes, so that no score tests for a victim.
+template <bool Captures>
 struct ListSink {
-  MoveList* list;
   BitBoard* board;
   MoveScorer scorer;
+  MoveNode* head = nullptr;
+  MoveNode* best = nullptr;
+  // Below any score, so that the first move becomes the best.
+  int32_t bestScore = INT32_MIN;
+  int count = 0;
 
-  ListSink(MoveList* l, BitBoard* b, int ply) : list(l), board(b), scorer(ply, b) {}
+  ListSink(BitBoard* b, int ply) : board(b), scorer(ply, b) {}
   // Inlined into every generator loop: a call per move costs more than the push.
   [[gnu::always_inline]] void add(int from, int to, int8_t piece, int8_t promotion = 0, int8_t victim = 0) {
-    list->PushScored(new Move(static_cast<int8_t>(from), static_cast<int8_t>(to), promotion, victim, piece),
-                     scorer.score(from, to, piece));
+    Move* move = new Move(static_cast<int8_t>(from), static_cast<int8_t>(to), promotion, victim, piece);
+    const int32_t score = Captures ? scorer.scoreCapture(from, to, piece) : scorer.scoreQuiet(from, to);
+    MoveNode* node = new MoveNode;
+    node->score = score;
+    node->move = move;
+    node->next = head;
+    // A node pushed later stands nearer the head, so it wins ties.
+    if (score >= bestScore) {
+      best = node;
+      bestScore = score;
+    }
+    head = node;
+    ++count;
   }
+  MoveList* list() const { return new MoveList(head, static_cast<int16_t>(count), best); }
 };
+
+// The list of one generator's moves: generate runs inlined, with the sink
+// in this frame.
+template <bool Captures, class Generate>
+[[gnu::always_inline]] inline MoveList* buildList(BitBoard* board, int ply, Generate generate) {
+  ListSink<Captures> sink(board, ply);
+  generate(sink);
+  return sink.list();
+}
 
 // 16-bit fields: byte-sized stores could alias the buffer's count and make
 // the compiler reload it after every move.
@@ -67,7 +99,7 @@ struct CountingSink {
 
 // Queen, rook, knight, bishop: the order promotions are pushed in.
 template <int Colour, class Sink>
-void addPromotions(Sink& sink, int from, int to) {
+[[gnu::always_inline]] inline void addPromotions(Sink& sink, int from, int to) {
   using A = Army<Colour>;
   sink.add(from, to, A::PAWN, A::QUEEN);
   sink.add(from, to, A::PAWN, A::ROOK);

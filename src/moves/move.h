@@ -17,12 +17,17 @@ class Move {
   int8_t captured;
   int8_t enPassantVictim;
   int8_t piece;
-  // In the board's order, so that the four rights are saved as one word.
+  // The board's state before the move, in the board's order, so that it is
+  // saved and put back whole.
   uint8_t savedWhiteShortCastle, savedBlackShortCastle, savedWhiteLongCastle, savedBlackLongCastle;
   uint32_t savedHashKey;
   uint32_t savedPawnHashKey;
   int8_t savedEnPassantSquare;
+  // Set by MakeMove when it took the direct path, which its unmake mirrors.
+  uint8_t madeDirect;
+  int16_t savedMaterial;
   int32_t savedFiftyCounter;
+  int32_t savedPlacementSum;
 
   Move();
   // The generators build millions of these: the eight leading bytes go in

@@ -31,6 +31,7 @@ class MoveList {
   MoveNode* best;
 
   MoveList() : head(nullptr), count(0), best(nullptr) {}
+  MoveList(MoveNode* h, int16_t n, MoveNode* b) : head(h), count(n), best(b) {}
   ~MoveList();
   MoveList(const MoveList&) = delete;
   MoveList& operator=(const MoveList&) = delete;

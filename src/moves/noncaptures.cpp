@@ -5,7 +5,7 @@
 
 namespace {
 template <int Colour, class Sink>
-void pawnAdvances(Sink& sink, Bitboard empty) {
+[[gnu::always_inline]] inline void pawnAdvances(Sink& sink, Bitboard empty) {
   using A = Army<Colour>;
   constexpr int step = Colour == WHITE ? 8 : -8;
   // Pawns whose next square is taken have nothing to add; the walk skips them.
@@ -43,7 +43,7 @@ template <int Dir, class Sink>
 
 // Every empty square along each line, nearest first, up to the first piece.
 template <int FirstDir, class Sink>
-void sliderMoves(Sink& sink, Bitboard sliders, Bitboard alone, int8_t aloneCode,
+[[gnu::always_inline]] inline void sliderMoves(Sink& sink, Bitboard sliders, Bitboard alone, int8_t aloneCode,
                  int8_t queenCode, Bitboard occupied) {
   forEachSquare(sliders, [&](int from) QUORVATH_INLINE {
     int8_t piece = (alone & bitOf(from)) ? aloneCode : queenCode;
@@ -58,7 +58,7 @@ void sliderMoves(Sink& sink, Bitboard sliders, Bitboard alone, int8_t aloneCode,
 // and neither the king's square nor the two it crosses attacked. The knight's
 // square next to the queen's rook must be empty but may be attacked.
 template <int Colour, class Sink>
-void castling(Sink& sink) {
+[[gnu::always_inline]] inline void castling(Sink& sink) {
   using A = Army<Colour>;
   BitBoard* b = sink.board;
   const int base = Colour == WHITE ? 0 : 56;
@@ -78,7 +78,7 @@ void castling(Sink& sink) {
 }
 
 template <int Colour, class Sink>
-void nonCaptures(Sink& sink) {
+[[gnu::always_inline]] inline void nonCaptures(Sink& sink) {
   using A = Army<Colour>;
   const BitBoard* b = sink.board;
   Bitboard occupied = b->whitePieces | b->blackPieces;
@@ -95,22 +95,25 @@ void nonCaptures(Sink& sink) {
   sliderMoves<NORTH_EAST>(sink, bishops | queens, bishops, A::BISHOP, A::QUEEN, occupied);
   castling<Colour>(sink);
 }
-}  // namespace
 
+// Inline into genNonCaps as well as instantiated for the flat sinks.
 template <class Sink>
-void generateNonCaptures(Sink& sink) {
+[[gnu::always_inline]] inline void forSideToMove(Sink& sink) {
   if (sink.board->sideToMove == WHITE)
     nonCaptures<WHITE>(sink);
   else
     nonCaptures<BLACK>(sink);
 }
+}  // namespace
 
-template void generateNonCaptures<ListSink>(ListSink&);
+template <class Sink>
+void generateNonCaptures(Sink& sink) {
+  forSideToMove(sink);
+}
+
 template void generateNonCaptures<BufferSink>(BufferSink&);
 template void generateNonCaptures<CountingSink>(CountingSink&);
 
 MoveList* genNonCaps(BitBoard* board, int ply) {
-  ListSink sink{new MoveList, board, ply};
-  generateNonCaptures(sink);
-  return sink.list;
+  return buildList<false>(board, ply, [](ListSink<false>& sink) QUORVATH_INLINE { forSideToMove(sink); });
 }

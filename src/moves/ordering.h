@@ -7,8 +7,11 @@
 #include <cstdint>
 
 #include "board/bitboard.h"
+#include "board/bits.h"
+#include "board/inputthread.h"
+#include "search/orderingtables.h"
 
-// The capture term by victim and mover, nothing for an empty square:
+// The capture term by victim and mover, 0 for an empty square:
 // looked up rather than worked out for every capture.
 struct CaptureTerm {
   static constexpr int absolute(int v) { return v < 0 ? -v : v; }
@@ -22,11 +25,38 @@ inline constexpr CaptureTerm kCaptureTerm{};
 
 class MoveScorer {
  public:
-  MoveScorer(int ply, const BitBoard* board);
+  // Inline, so that a generator keeps the scorer in registers.
+  MoveScorer(int ply, const BitBoard* board) : board_(board), history_(kNoHistory) {
+    const OrderingTables* t = searchOrderingTables();
+    if (!t || onInputThread) return;
+    history_ = t->history;
+    killer1_ = pair(t->killer1From[ply], t->killer1To[ply]);
+    killer2_ = pair(t->killer2From[ply], t->killer2To[ply]);
+    killer3_ = pair(t->killer3From[ply], t->killer3To[ply]);
+    hash_ = pair(t->hashMoveFrom, t->hashMoveTo);
+    iid_ = pair(t->iidMoveFrom, t->iidMoveTo);
+    for (int from : {t->killer1From[ply], t->killer2From[ply], t->killer3From[ply], t->hashMoveFrom, t->iidMoveFrom})
+      if (onBoard(from)) tableFroms_ |= bitOf(from);
+  }
 
   [[gnu::always_inline]] int32_t score(int from, int to, int piece) const {
+    const int victim = board_->mailbox[static_cast<uint8_t>(to)];
+    return victim != EMPTY ? tableScore(from, to) + kCaptureTerm.value[victim][piece] : tableScore(from, to);
+  }
+  // For a generator that knows its kind of move: a capture's target holds
+  // the victim, or is empty for en passant, whose term (row EMPTY) is 0; a
+  // quiet move's target is always empty.
+  [[gnu::always_inline]] int32_t scoreCapture(int from, int to, int piece) const {
+    return tableScore(from, to) + kCaptureTerm.value[board_->mailbox[static_cast<uint8_t>(to)]][piece];
+  }
+  [[gnu::always_inline]] int32_t scoreQuiet(int from, int to) const { return tableScore(from, to); }
+
+ private:
+  [[gnu::always_inline]] int32_t tableScore(int from, int to) const {
     int32_t s = history_[from][to];
     // Most moves start from no table move's square: one test skips the five.
+    // The shift is bitOf(from) written out; the call changes GCC's layout of
+    // every generator.
     if (tableFroms_ & (Bitboard(1) << (from - 1))) {
       const int move = pair(from, to);
       if (move == killer1_) s += 1500;
@@ -35,12 +65,9 @@ class MoveScorer {
       if (move == hash_) s += 100000;
       if (move == iid_) s += 1300;
     }
-    const int victim = board_->mailbox[static_cast<uint8_t>(to)];
-    if (victim != EMPTY) s += kCaptureTerm.value[victim][piece];
     return s;
   }
 
- private:
   // One number per (from, to) pair of bytes, so that a table move is one
   // comparison; the search's -1 markers never match a real square pair.
   static constexpr int pair(int from, int to) { return from * 256 + to; }

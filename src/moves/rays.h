@@ -23,7 +23,7 @@ struct RayTable {
       for (int s = 1; s <= 64; ++s) {
         int f = (s - 1) % 8 + fileStep[d], r = (s - 1) / 8 + rankStep[d];
         while (f >= 0 && f < 8 && r >= 0 && r < 8) {
-          ray[d][s] |= Bitboard(1) << (r * 8 + f);
+          ray[d][s] |= bitOf(squareAt(f + 1, r + 1));
           f += fileStep[d];
           r += rankStep[d];
         }

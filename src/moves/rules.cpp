@@ -90,14 +90,7 @@ class LegalityTest {
 // saved fields hold the board's state and `captured` the piece taken.
 Move playedRecord(const BitBoard* b) {
   Move m;
-  m.savedBlackShortCastle = b->blackShortCastle;
-  m.savedBlackLongCastle = b->blackLongCastle;
-  m.savedWhiteShortCastle = b->whiteShortCastle;
-  m.savedWhiteLongCastle = b->whiteLongCastle;
-  m.savedHashKey = b->hashKey;
-  m.savedPawnHashKey = b->pawnHashKey;
-  m.savedEnPassantSquare = b->enPassantSquare;
-  m.savedFiftyCounter = b->fiftyCounter;
+  b->saveState(&m);
   return m;
 }
 
@@ -109,8 +102,8 @@ bool sameRecord(const Move& a, const Move& b) {
          a.savedWhiteShortCastle == b.savedWhiteShortCastle &&
          a.savedWhiteLongCastle == b.savedWhiteLongCastle && a.savedHashKey == b.savedHashKey &&
          a.savedPawnHashKey == b.savedPawnHashKey &&
-         a.savedEnPassantSquare == b.savedEnPassantSquare &&
-         a.savedFiftyCounter == b.savedFiftyCounter;
+         a.savedEnPassantSquare == b.savedEnPassantSquare && a.savedMaterial == b.savedMaterial &&
+         a.savedFiftyCounter == b.savedFiftyCounter && a.savedPlacementSum == b.savedPlacementSum;
 }
 
 // The record of the entry as playing it would start from.

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "board/bitboard.h"
-#include "positions/chessreader.h"
 #include "board/notation.h"
+#include "positions/chessreader.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ bool readPlacement(ChessReader& r) {
       fileNo += c - '0';
       if (fileNo > 9) fileNo = 9;
     } else if (int8_t piece = pieceFromLetter(static_cast<char>(c))) {
-      if (rank >= 1 && fileNo <= 8) r.board[(rank - 1) * 8 + fileNo] = piece;
+      if (rank >= 1 && fileNo <= 8) r.board[squareAt(fileNo, rank)] = piece;
       if (fileNo <= 8) ++fileNo;
     }
   }

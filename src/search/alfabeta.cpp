@@ -52,14 +52,14 @@ bool nullMoveCuts(Search& s, int16_t alpha, int16_t beta, uint8_t color, int16_t
 
 // A search three plies shallower of the same position, only for its best move.
 void internalDeepening(Search& s, int16_t alpha, int16_t beta, uint8_t color) {
-  s.iidMoveFrom = s.iidMoveTo = 0;
-  if (s.hashMoveFrom != 0 || s.depth - s.ply <= 3) return;
+  s.ordering.iidMoveFrom = s.ordering.iidMoveTo = 0;
+  if (s.ordering.hashMoveFrom != 0 || s.depth - s.ply <= 3) return;
   s.ply += 3;
   s.alfabeta(alpha, beta, color, false);
   s.ply -= 3;
   const Move& best = s.pv[s.ply + 3][s.ply + 3];
-  s.iidMoveFrom = best.from;
-  s.iidMoveTo = best.to;
+  s.ordering.iidMoveFrom = best.from;
+  s.ordering.iidMoveTo = best.to;
 }
 
 // Killer shift and the transposition store at the end of a node that had a
@@ -68,12 +68,13 @@ void internalDeepening(Search& s, int16_t alpha, int16_t beta, uint8_t color) {
 void finishNode(Search& s, int16_t alpha, int16_t beta, int16_t callAlpha, uint8_t color) {
   const int p = s.ply;
   const Move& best = s.pv[p][p];
-  s.killer3From[p] = s.killer2From[p];
-  s.killer3To[p] = s.killer2To[p];
-  s.killer2From[p] = s.killer1From[p];
-  s.killer2To[p] = s.killer1To[p];
-  s.killer1From[p] = best.from;
-  s.killer1To[p] = best.to;
+  OrderingTables& t = s.ordering;
+  t.killer3From[p] = t.killer2From[p];
+  t.killer3To[p] = t.killer2To[p];
+  t.killer2From[p] = t.killer1From[p];
+  t.killer2To[p] = t.killer1To[p];
+  t.killer1From[p] = best.from;
+  t.killer1To[p] = best.to;
   const int8_t left = static_cast<int8_t>(s.depth - p);
   if (alpha >= beta) {
     theHash->Insert(s.board, left, std::min(beta, kBoundClamp), color, best.from, best.to, LOWER);
@@ -102,11 +103,11 @@ int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool 
   // back; the game-end report announces the draw.
   if (!nullMoveActive && ply > 0 && drawByRule(*this)) return 0;
 
-  hashMoveFrom = hashMoveTo = 0;
+  ordering.hashMoveFrom = ordering.hashMoveTo = 0;
   const ProbeResult probe = theHash->Probe(board, searchColor, ply, depth - ply, alpha, beta);
   if (probe.cutoff) return probe.value;
-  hashMoveFrom = probe.moveFrom;
-  hashMoveTo = probe.moveTo;
+  ordering.hashMoveFrom = probe.moveFrom;
+  ordering.hashMoveTo = probe.moveTo;
 
   const uint8_t mover = board->sideToMove;
   const bool inCheck = kingAttacked(board, mover);
@@ -160,7 +161,7 @@ int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool 
       return 0;
     }
     if (v > alpha) {
-      if (!nullMoveActive) ++history[move->from][move->to];
+      if (!nullMoveActive) ++ordering.history[move->from][move->to];
       updatePV(move);
       nullBound = static_cast<int16_t>(v + 1);
       delete move;

@@ -6,7 +6,7 @@
 
 int16_t Search::quiesence(int16_t alpha, int16_t beta) {
   // Captures found here must not inherit the hash move of some earlier node.
-  hashMoveFrom = hashMoveTo = 0;
+  ordering.hashMoveFrom = ordering.hashMoveTo = 0;
   const int16_t stand = static_cast<int16_t>(board->Evaluate(alpha, beta));
   if (stand >= alpha) {
     alpha = stand;

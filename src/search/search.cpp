@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <thread>
 #include <vector>
@@ -14,6 +13,8 @@
 #include "main/sanitizers.h"
 
 Search* theSearch = nullptr;
+
+const OrderingTables* searchOrderingTables() { return theSearch ? &theSearch->ordering : nullptr; }
 
 namespace {
 // Room for a long game plus a search line before the stack has to grow.
@@ -85,12 +86,6 @@ Search::Search() : repeatStack(kInitialRepeatSlots, 0) {
   for (auto& row : pv)
     for (Move& m : row) blankMove(m);
   gameMoves = new MoveList();
-  std::memset(killer1From, 0, sizeof killer1From);
-  std::memset(killer1To, 0, sizeof killer1To);
-  std::memset(killer2From, 0, sizeof killer2From);
-  std::memset(killer2To, 0, sizeof killer2To);
-  std::memset(killer3From, 0, sizeof killer3From);
-  std::memset(killer3To, 0, sizeof killer3To);
   clearHistory();
 }
 
@@ -100,7 +95,7 @@ Search::~Search() {
 }
 
 void Search::clearHistory() {
-  int32_t* counters = &history[0][0];
+  int32_t* counters = &ordering.history[0][0];
   const int n = 120 * 120;
   const int team = historyTeam(n);
 #pragma omp parallel for schedule(static) num_threads(team) if (kForkClear && team > 1)

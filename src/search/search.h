@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "board/bitboard.h"
-#include "search/clock.h"
-#include "search/hash.h"
+#include "board/scores.h"
 #include "moves/move.h"
 #include "moves/movelist.h"
-#include "board/scores.h"
+#include "search/clock.h"
+#include "search/hash.h"
+#include "search/orderingtables.h"
 
 // How a search for the engine's own move is limited: by the game clock
 // ("level", "time"), a fixed time a move ("st") or a fixed depth ("sd").
@@ -80,16 +81,10 @@ class Search {
   std::vector<uint32_t> repeatStack;
   int32_t repeatCount = 0;
   int8_t ply = 0;
-  // The ordering tables, which every scored push reads except on the input
-  // thread.
-  int8_t killer1From[32], killer1To[32];
-  int8_t killer2From[32], killer2To[32];
-  int8_t killer3From[32], killer3To[32];
-  int8_t hashMoveFrom = 0, hashMoveTo = 0;
-  int8_t iidMoveFrom = 0, iidMoveTo = 0;
   bool abortSearch = false;
   bool nullMoveActive = false;
-  int32_t history[120][120];
+  // Every scored push reads them, except on the input thread.
+  OrderingTables ordering;
 
   // Set by Go: the last search ended by its own stop tests (depth limit,
   // depth 31 or a mate score), not by an abort.

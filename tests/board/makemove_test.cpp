@@ -1,5 +1,6 @@
 // MakeMove/UnmakeMove: every incremental summary after the move agrees with a
-// recomputation, and taking the move back restores the board member by member.
+// recomputation, and taking the move back restores the board member by member;
+// a record that does not fit the board takes the square-by-square way.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,8 +8,8 @@
 
 #include "board/bitboard.h"
 #include "board/boardsetup.h"
-#include "search/hash.h"
 #include "moves/move.h"
+#include "search/hash.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ TEST_F(MakeMove, Promotion) {
     EXPECT_EQ(b->numPieces, before->numPieces + c.numPiecesChange) << c.move;
     const int file = fileOf[(int)m.from];
     EXPECT_EQ(b->whitePawnsOnFile[file] + b->blackPawnsOnFile[file], 0) << c.move;
-    EXPECT_FALSE(BitBoard::bitAt(b->whitePawns | b->blackPawns, m.to)) << c.move;
+    EXPECT_FALSE(bitAt(b->whitePawns | b->blackPawns, m.to)) << c.move;
     unmake(*b, m, *before);
   }
 }
@@ -242,6 +243,45 @@ TEST_F(MakeMove, GameTakenBackStepByStep) {
   EXPECT_EQ(b->material, 100 + 100 - 100 + 900 + 100 + (500 + 800) - 100 + 100);
   for (size_t i = moves.size(); i-- > 0;) unmake(*b, moves[i], *snapshots[i]);
   EXPECT_TRUE(b->samePosition(*initialBoard()));
+}
+
+// Records that do not fit the board are played square by square: the board
+// ends as setSquare leaves it, and taking the record back likewise. Debug
+// builds check the board after every move, so the records that leave it
+// inconsistent are tried in the other builds only.
+TEST(FastPathMakeMove, RecordsThatDoNotFitAreSetSquareBySquare) {
+  struct Case {
+    const char* name;
+    int8_t from, to, piece, promotion;
+  };
+  const Case cases[] = {
+      {"promotion into the other colour", A7, A8, WPAWN, BQUEEN},
+      {"origin and target alike", G1, G1, WKNIGHT, 0},
+#ifndef QUORVATH_CHECK_BOARD
+      {"empty origin", E3, E4, WPAWN, 0},
+      {"wrong piece named", G1, F3, WBISHOP, 0},
+#endif
+  };
+  for (const Case& c : cases) {
+    auto board = boardWith({{E1, WKING}, {G1, WKNIGHT}, {A7, WPAWN}, {E8, BKING}, {F3, BPAWN}});
+    auto expected = std::make_unique<BitBoard>(*board);
+    const int8_t victim = expected->getSquare(c.to);
+    expected->setSquare(c.to, c.promotion ? c.promotion : c.piece);
+    expected->setSquare(c.from, EMPTY);
+    Move m(c.from, c.to, c.promotion, 0, c.piece);
+    board->MakeMove(&m);
+    for (int8_t s = 1; s <= 64; ++s) EXPECT_EQ(board->getSquare(s), expected->getSquare(s)) << c.name << " square " << (int)s;
+    EXPECT_EQ(board->whitePieceCount, expected->whitePieceCount) << c.name;
+    EXPECT_EQ(board->blackPieceCount, expected->blackPieceCount) << c.name;
+    EXPECT_EQ(board->totalPieces, expected->totalPieces) << c.name;
+    EXPECT_EQ(m.captured, victim) << c.name;
+
+    expected->setSquare(c.from, c.piece);
+    expected->setSquare(c.to, victim);
+    board->UnmakeMove(&m);
+    for (int8_t s = 1; s <= 64; ++s) EXPECT_EQ(board->getSquare(s), expected->getSquare(s)) << c.name << " back, square " << (int)s;
+    EXPECT_EQ(board->totalPieces, expected->totalPieces) << c.name;
+  }
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ inline std::string describe(const BitBoard& b) {
   static const char kLetters[] = ".KQRNBP?kqrnbp";
   std::string text;
   for (int rank = 8; rank >= 1; --rank) {
-    for (int file = 1; file <= 8; ++file) text += kLetters[b.getSquare((int8_t)((rank - 1) * 8 + file))];
+    for (int file = 1; file <= 8; ++file) text += kLetters[b.getSquare((int8_t)squareAt(file, rank))];
     text += rank > 1 ? "/" : " ";
   }
   text += b.sideToMove == WHITE ? "w " : "b ";

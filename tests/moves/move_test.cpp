@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 
 #include "moves/movetexts.h"
@@ -107,12 +106,10 @@ class MoveOrdering : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(theSearch, nullptr);
-    saved_ = std::make_unique<Tables>();
-    copy(*saved_, *theSearch);
-    Tables zero{};
-    restore(zero);
+    saved_ = std::make_unique<OrderingTables>(theSearch->ordering);
+    theSearch->ordering = OrderingTables{};
   }
-  void TearDown() override { restore(*saved_); }
+  void TearDown() override { theSearch->ordering = *saved_; }
 
   int scoreOf(BitBoard* board, Move* move, int ply) {
     MoveList list;
@@ -121,39 +118,7 @@ class MoveOrdering : public ::testing::Test {
   }
 
  private:
-  struct Tables {
-    int8_t killers[6][32];
-    int8_t hashFrom, hashTo, iidFrom, iidTo;
-    int32_t history[120][120];
-  };
-  static void copy(Tables& t, const Search& s) {
-    std::memcpy(t.killers[0], s.killer1From, 32);
-    std::memcpy(t.killers[1], s.killer1To, 32);
-    std::memcpy(t.killers[2], s.killer2From, 32);
-    std::memcpy(t.killers[3], s.killer2To, 32);
-    std::memcpy(t.killers[4], s.killer3From, 32);
-    std::memcpy(t.killers[5], s.killer3To, 32);
-    t.hashFrom = s.hashMoveFrom;
-    t.hashTo = s.hashMoveTo;
-    t.iidFrom = s.iidMoveFrom;
-    t.iidTo = s.iidMoveTo;
-    std::memcpy(t.history, s.history, sizeof t.history);
-  }
-  static void restore(const Tables& t) {
-    Search& s = *theSearch;
-    std::memcpy(s.killer1From, t.killers[0], 32);
-    std::memcpy(s.killer1To, t.killers[1], 32);
-    std::memcpy(s.killer2From, t.killers[2], 32);
-    std::memcpy(s.killer2To, t.killers[3], 32);
-    std::memcpy(s.killer3From, t.killers[4], 32);
-    std::memcpy(s.killer3To, t.killers[5], 32);
-    s.hashMoveFrom = t.hashFrom;
-    s.hashMoveTo = t.hashTo;
-    s.iidMoveFrom = t.iidFrom;
-    s.iidMoveTo = t.iidTo;
-    std::memcpy(s.history, t.history, sizeof t.history);
-  }
-  std::unique_ptr<Tables> saved_;
+  std::unique_ptr<OrderingTables> saved_;
 };
 
 TEST_F(MoveOrdering, CapturesScoreByVictimAndAttacker) {
@@ -178,29 +143,29 @@ TEST_F(MoveOrdering, TablesAddTheirBonuses) {
   auto board = fenBoard("5kR1/1b6/8/8/3q4/8/2pP4/3QK2R b - - 0 1");
   ASSERT_TRUE(board);
   auto score = [&](int ply) { return scoreOf(board.get(), new Move(B7, H1, 0, 0, BBISHOP), ply); };
-  theSearch->history[B7][H1] = 7;
+  theSearch->ordering.history[B7][H1] = 7;
   EXPECT_EQ(score(5), 4697);
-  theSearch->killer1From[5] = B7;
-  theSearch->killer1To[5] = H1;
-  theSearch->killer2From[5] = B7;
-  theSearch->killer2To[5] = H1;
+  theSearch->ordering.killer1From[5] = B7;
+  theSearch->ordering.killer1To[5] = H1;
+  theSearch->ordering.killer2From[5] = B7;
+  theSearch->ordering.killer2To[5] = H1;
   EXPECT_EQ(score(5), 4697 + 3000);
   EXPECT_EQ(score(4), 4697);  // killers belong to their ply
-  theSearch->killer3From[5] = B7;
-  theSearch->killer3To[5] = G2;  // same from, other to: no match
+  theSearch->ordering.killer3From[5] = B7;
+  theSearch->ordering.killer3To[5] = G2;  // same from, other to: no match
   EXPECT_EQ(score(5), 4697 + 3000);
-  theSearch->hashMoveFrom = B7;
-  theSearch->hashMoveTo = H1;
+  theSearch->ordering.hashMoveFrom = B7;
+  theSearch->ordering.hashMoveTo = H1;
   EXPECT_EQ(score(5), 4697 + 3000 + 100000);
-  theSearch->iidMoveFrom = B7;
-  theSearch->iidMoveTo = H1;
+  theSearch->ordering.iidMoveFrom = B7;
+  theSearch->ordering.iidMoveTo = H1;
   EXPECT_EQ(score(5), 4697 + 3000 + 100000 + 1300);
 }
 
 TEST_F(MoveOrdering, WithoutASearchOnlyTheCaptureCounts) {
   auto board = fenBoard("5kR1/1b6/8/8/3q4/8/2pP4/3QK2R b - - 0 1");
   ASSERT_TRUE(board);
-  theSearch->history[B7][H1] = 7;
+  theSearch->ordering.history[B7][H1] = 7;
   Search* search = theSearch;
   theSearch = nullptr;
   int capture = scoreOf(board.get(), new Move(B7, H1, 0, 0, BBISHOP), 0);

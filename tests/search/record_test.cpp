@@ -20,11 +20,11 @@ TEST_F(SearchRecord, FreshSearchStartValues) {
   EXPECT_EQ(s.board->sideToMove, 1);
   EXPECT_EQ(s.board->getSquare(E1), WKING);
   for (int i = 0; i < 32; ++i) {
-    EXPECT_EQ(s.killer1From[i] | s.killer2To[i] | s.killer3From[i], 0);
+    EXPECT_EQ(s.ordering.killer1From[i] | s.ordering.killer2To[i] | s.ordering.killer3From[i], 0);
     EXPECT_EQ(s.pv[i][0].from | s.pv[31][i].to, 0);
   }
   for (int from = 0; from < 120; ++from)
-    for (int to = 0; to < 120; ++to) ASSERT_EQ(s.history[from][to], 0);
+    for (int to = 0; to < 120; ++to) ASSERT_EQ(s.ordering.history[from][to], 0);
 }
 
 TEST_F(SearchRecord, TakebackAfterNewGameIsRefused) {
@@ -51,8 +51,8 @@ TEST_F(SearchRecord, NewGameResetsTheGameButKeepsSettingsAndKillers) {
   theSearch->setDepth(5);
   theSearch->moveTime = 30000;
   theSearch->timeLeft = 1234;
-  theSearch->killer1From[3] = 12;
-  theSearch->history[13][29] = 7;
+  theSearch->ordering.killer1From[3] = 12;
+  theSearch->ordering.history[13][29] = 7;
   theSearch->force = true;
   theSearch->computerSide = 1;
   play("e2e4 e7e5");
@@ -60,15 +60,15 @@ TEST_F(SearchRecord, NewGameResetsTheGameButKeepsSettingsAndKillers) {
   EXPECT_EQ(theSearch->maxDepth, 5);
   EXPECT_EQ(theSearch->thinkMode, FIXED_DEPTH);
   EXPECT_EQ(theSearch->timeLeft, 30000);
-  EXPECT_EQ(theSearch->killer1From[3], 12);
-  EXPECT_EQ(theSearch->history[13][29], 0);
+  EXPECT_EQ(theSearch->ordering.killer1From[3], 12);
+  EXPECT_EQ(theSearch->ordering.history[13][29], 0);
   EXPECT_FALSE(theSearch->force);
   EXPECT_EQ(theSearch->computerSide, 0);
   EXPECT_EQ(theSearch->repeatCount, 0);
   EXPECT_TRUE(theSearch->gameMoves->Empty());
   EXPECT_EQ(game->plyCount, 0);
   EXPECT_EQ(game->getSquare(E2), WPAWN);
-  theSearch->killer1From[3] = 0;
+  theSearch->ordering.killer1From[3] = 0;
 }
 
 TEST_F(SearchRecord, CountRepetitionsLooksBackOverTheReversibleStretch) {

@@ -1,0 +1,24 @@
+// The search's move-ordering tables, on their own so that move scoring, the
+// one reader outside the search, needs no more of the search than these.
+#ifndef QUORVATH_ORDERINGTABLES_H
+#define QUORVATH_ORDERINGTABLES_H
+
+#include <cstdint>
+
+// Written by the search: the last three moves that were best at each ply
+// (killers), the current node's hash move and reduced-depth move (0 for
+// none), and a counter per (from, to) of moves that raised alpha.
+struct OrderingTables {
+  int8_t killer1From[32] = {}, killer1To[32] = {};
+  int8_t killer2From[32] = {}, killer2To[32] = {};
+  int8_t killer3From[32] = {}, killer3To[32] = {};
+  int8_t hashMoveFrom = 0, hashMoveTo = 0;
+  int8_t iidMoveFrom = 0, iidMoveTo = 0;
+  // Cleared by Search::clearHistory.
+  int32_t history[120][120];
+};
+
+// The tables of the program's one Search; null while there is none.
+const OrderingTables* searchOrderingTables();
+
+#endif
