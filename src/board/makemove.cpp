@@ -115,8 +115,8 @@ inline void shiftPawnFile(BitBoard& b, int pawn, int leaves, int reaches) {
 }
 
 // The mover's key change, and a pawn's file counters when it captures.
-inline void movePieceKeys(BitBoard& b, const int32_t (*keys)[16], int from, int to, int piece) {
-  const uint32_t change = (uint32_t)(keys[from][piece] ^ keys[to][piece]);
+inline void movePieceKeys(BitBoard& b, const PieceSquare (*keys)[16], int from, int to, int piece) {
+  const uint32_t change = keys[from][piece].key ^ keys[to][piece].key;
   b.hashKey ^= change;
   if (isPawn(piece)) {
     b.pawnHashKey ^= change;
@@ -175,11 +175,11 @@ inline void kingReturnsHome(BitBoard& b, int from, int to, int piece) {
 }
 
 // The keys, material and counters of a piece captured on `to`.
-inline void takeVictim(BitBoard& b, const int32_t (*keys)[16], int to, int victim) {
-  b.hashKey ^= (uint32_t)keys[to][victim];
+inline void takeVictim(BitBoard& b, const PieceSquare (*keys)[16], int to, int victim) {
+  b.hashKey ^= keys[to][victim].key;
   b.material = addMaterial(b.material, -b.pieceValue[victim]);
   if (isPawn(victim)) {
-    b.pawnHashKey ^= (uint32_t)keys[to][victim];
+    b.pawnHashKey ^= keys[to][victim].key;
     --pawnsOnFile(b, victim)[fileOf[to]];
   } else if (!isKing(victim)) {
     --b.numPieces;
@@ -192,10 +192,10 @@ inline void returnVictim(BitBoard& b, int to, int captured) {
   else if (captured != EMPTY && !isKing(captured)) ++b.numPieces;
 }
 
-[[gnu::noinline]] void promoteKeys(BitBoard& b, const int32_t (*keys)[16], int to, int piece, int promotion) {
-  b.hashKey ^= (uint32_t)keys[to][piece];
-  b.pawnHashKey ^= (uint32_t)keys[to][piece];
-  b.hashKey ^= (uint32_t)keys[to][promotion];
+[[gnu::noinline]] void promoteKeys(BitBoard& b, const PieceSquare (*keys)[16], int to, int piece, int promotion) {
+  b.hashKey ^= keys[to][piece].key;
+  b.pawnHashKey ^= keys[to][piece].key;
+  b.hashKey ^= keys[to][promotion].key;
   b.material = addMaterial(b.material, b.pieceValue[promotion] - b.pieceValue[piece]);
   --pawnsOnFile(b, piece)[fileOf[to]];
   ++b.numPieces;
@@ -222,7 +222,7 @@ inline void finishMove(BitBoard& b, int delta) {
 // Every step on its own square, as setSquare does it.
 [[gnu::noinline]] void makeBySquares(BitBoard& b, Move* m) {
   const int from = m->from, to = m->to, piece = m->piece, promotion = m->promotion;
-  const int32_t(*keys)[16] = theHash->paddedKeys;
+  const PieceSquare(*keys)[16] = theHash->pieceSquares;
   const int victim = pieceOn(b, to);
 
   saveBlock(b, m, false);
@@ -235,8 +235,8 @@ inline void finishMove(BitBoard& b, int delta) {
     const int square = m->enPassantVictim;
     const int captured = pieceOn(b, square);
     m->captured = (int8_t)captured;
-    b.hashKey ^= (uint32_t)keys[square][captured];
-    b.pawnHashKey ^= (uint32_t)keys[square][captured];
+    b.hashKey ^= keys[square][captured].key;
+    b.pawnHashKey ^= keys[square][captured].key;
     putPiece(b, square, EMPTY);
     b.material = addMaterial(b.material, -b.pieceValue[captured]);
     --pawnsOnFile(b, captured)[fileOf[square]];
@@ -317,13 +317,13 @@ inline void syncMovedKing(BitBoard& b, int p) {
 // last, so that no value has to outlive a call.
 inline void makeDirect(BitBoard& b, Move* m, size_t from, size_t to, size_t piece) {
   const Bitboard toBit = squareBit[to], moved = squareBit[from] | toBit;
-  const int32_t(*keys)[16] = theHash->paddedKeys;
+  const PieceSquare(*keys)[16] = theHash->pieceSquares;
   const size_t victim = (uint8_t)b.mailbox[to];
   m->captured = (int8_t)victim;
 
-  const uint32_t change = (uint32_t)(keys[from][piece] ^ keys[to][piece]);
+  const uint32_t change = keys[from][piece].key ^ keys[to][piece].key;
   b.hashKey ^= change;
-  b.placementSum += kPlacement.value[to][piece] - kPlacement.value[from][piece];
+  b.placementSum += keys[to][piece].placement - keys[from][piece].placement;
   b.mailbox[from] = EMPTY;
   b.mailbox[to] = (int8_t)piece;
   b.*kKinds[piece] ^= moved;
@@ -333,7 +333,7 @@ inline void makeDirect(BitBoard& b, Move* m, size_t from, size_t to, size_t piec
   const unsigned traits = kTraits[piece] | kTraits[victim];
   if (victim != EMPTY) {
     takeVictim(b, keys, (int)to, (int)victim);
-    b.placementSum -= kPlacement.value[to][victim];
+    b.placementSum -= keys[to][victim].placement;
     b.*kKinds[victim] ^= toBit;
     --b.totalPieces;
     if (isWhite((int)victim)) {
