@@ -14,9 +14,9 @@
 
 #include "board/bitboard.h"
 #include "main/book.h"
-#include "search/hash.h"
 #include "main/openingbook.h"
 #include "moves/rules.h"
+#include "search/hash.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <thread>
 
-#include "search/hash.h"
 #include "interface/interfac.h"
-#include "search/search.h"
 #include "interface/wordreader.h"
+#include "search/hash.h"
+#include "search/search.h"
 
 namespace {
 

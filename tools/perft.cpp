@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "board/bitboard.h"
-#include "positions/chessreader.h"
-#include "search/hash.h"
 #include "moves/perft.h"
 #include "moves/rules.h"
+#include "positions/chessreader.h"
+#include "search/hash.h"
 #include "search/search.h"
 
 namespace {

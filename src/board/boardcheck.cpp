@@ -2,9 +2,9 @@
 #include <cstring>
 
 #include "board/bitboard.h"
-#include "search/hash.h"
 #include "board/placement.h"
 #include "board/squareops.h"
+#include "search/hash.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "board/bitboard.h"
-#include "search/hash.h"
 #include "board/notation.h"
 #include "board/placement.h"
 #include "board/squareops.h"
+#include "search/hash.h"
 
 void BitBoard::initBoard() {
   whiteKing = 0x10ULL;

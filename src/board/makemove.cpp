@@ -12,9 +12,9 @@
 #include <cstring>
 
 #include "board/bitboard.h"
-#include "search/hash.h"
-#include "moves/move.h"
 #include "board/squareops.h"
+#include "moves/move.h"
+#include "search/hash.h"
 
 using squareops::isPawn;
 using squareops::pawnsOnFile;

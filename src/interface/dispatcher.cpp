@@ -7,11 +7,11 @@
 #include <memory>
 #include <thread>
 
-#include "main/book.h"
 #include "board/inputthread.h"
+#include "board/output.h"
 #include "interface/interfac.h"
 #include "interface/memstatus.h"
-#include "board/output.h"
+#include "main/book.h"
 #include "moves/rules.h"
 #include "search/search.h"
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <memory>
 
-#include "interface/interfac.h"
 #include "board/notation.h"
 #include "board/output.h"
+#include "interface/interfac.h"
 #include "moves/rules.h"
 #include "search/search.h"
 

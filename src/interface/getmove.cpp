@@ -4,10 +4,10 @@
 #include <cstring>
 #include <vector>
 
-#include "interface/interfac.h"
-#include "interface/moveinput.h"
 #include "board/notation.h"
 #include "board/output.h"
+#include "interface/interfac.h"
+#include "interface/moveinput.h"
 #include "moves/rules.h"
 #include "search/search.h"
 

@@ -8,8 +8,8 @@
 #include <mutex>
 
 #include "board/bitboard.h"
-#include "main/openingbook.h"
 #include "interface/wordreader.h"
+#include "main/openingbook.h"
 
 extern const char* const QUORVATH_VERSION;  // "1.31"
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <thread>
 
-#include "positions/chessreader.h"
-#include "interface/interfac.h"
 #include "board/output.h"
+#include "interface/interfac.h"
+#include "positions/chessreader.h"
 #include "search/search.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <thread>
 
-#include "interface/interfac.h"
 #include "board/output.h"
+#include "interface/interfac.h"
 #include "moves/rules.h"
 #include "search/search.h"
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "board/bitboard.h"
-#include "main/gametext.h"
-#include "interface/moveinput.h"
 #include "board/output.h"
+#include "interface/moveinput.h"
+#include "main/gametext.h"
 #include "main/polyglot.h"
 
 const char* const kBookFileName = "Quorvath.obk";

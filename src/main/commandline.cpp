@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/output.h"
+#include "interface/interfac.h"
 #include "main/book.h"
 #include "search/hash.h"
-#include "interface/interfac.h"
-#include "board/output.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "board/bitboard.h"
-#include "moves/move.h"
 #include "main/polyglot.h"
+#include "moves/move.h"
 
 class OpeningBook {
  public:

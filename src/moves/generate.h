@@ -19,16 +19,14 @@
 template <bool Captures>
 struct ListSink {
   BitBoard* board;
-  const MoveScorer& scorer;
+  MoveScorer scorer;
   MoveNode* head = nullptr;
   MoveNode* best = nullptr;
   // Below any score, so that the first move becomes the best.
   int32_t bestScore = INT32_MIN;
   int count = 0;
 
-  // The scorer is built out of line, apart from the sink: a sink whose
-  // address never escapes stays in registers.
-  ListSink(BitBoard* b, const MoveScorer& s) : board(b), scorer(s) {}
+  ListSink(BitBoard* b, int ply) : board(b), scorer(ply, b) {}
   // Inlined into every generator loop: a call per move costs more than the push.
   [[gnu::always_inline]] void add(int from, int to, int8_t piece, int8_t promotion = 0, int8_t victim = 0) {
     Move* move = new Move(static_cast<int8_t>(from), static_cast<int8_t>(to), promotion, victim, piece);
@@ -52,8 +50,7 @@ struct ListSink {
 // in this frame.
 template <bool Captures, class Generate>
 [[gnu::always_inline]] inline MoveList* buildList(BitBoard* board, int ply, Generate generate) {
-  const MoveScorer scorer(ply, board);
-  ListSink<Captures> sink(board, scorer);
+  ListSink<Captures> sink(board, ply);
   generate(sink);
   return sink.list();
 }

@@ -7,6 +7,9 @@
 #include <cstdint>
 
 #include "board/bitboard.h"
+#include "board/bits.h"
+#include "board/inputthread.h"
+#include "search/orderingtables.h"
 
 // The capture term by victim and mover, 0 for an empty square:
 // looked up rather than worked out for every capture.
@@ -22,7 +25,19 @@ inline constexpr CaptureTerm kCaptureTerm{};
 
 class MoveScorer {
  public:
-  MoveScorer(int ply, const BitBoard* board);
+  // Inline, so that a generator keeps the scorer in registers.
+  MoveScorer(int ply, const BitBoard* board) : board_(board), history_(kNoHistory) {
+    const OrderingTables* t = searchOrderingTables();
+    if (!t || onInputThread) return;
+    history_ = t->history;
+    killer1_ = pair(t->killer1From[ply], t->killer1To[ply]);
+    killer2_ = pair(t->killer2From[ply], t->killer2To[ply]);
+    killer3_ = pair(t->killer3From[ply], t->killer3To[ply]);
+    hash_ = pair(t->hashMoveFrom, t->hashMoveTo);
+    iid_ = pair(t->iidMoveFrom, t->iidMoveTo);
+    for (int from : {t->killer1From[ply], t->killer2From[ply], t->killer3From[ply], t->hashMoveFrom, t->iidMoveFrom})
+      if (onBoard(from)) tableFroms_ |= bitOf(from);
+  }
 
   [[gnu::always_inline]] int32_t score(int from, int to, int piece) const {
     const int victim = board_->mailbox[static_cast<uint8_t>(to)];

@@ -2,8 +2,8 @@
 // replaces the game.
 #include <string>
 
-#include "positions/chessreader.h"
 #include "board/output.h"
+#include "positions/chessreader.h"
 #include "search/search.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "board/bitboard.h"
-#include "positions/chessreader.h"
 #include "board/notation.h"
+#include "positions/chessreader.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "board/bitboard.h"
+#include "board/scores.h"
+#include "moves/move.h"
+#include "moves/movelist.h"
 #include "search/clock.h"
 #include "search/hash.h"
 #include "search/orderingtables.h"
-#include "moves/move.h"
-#include "moves/movelist.h"
-#include "board/scores.h"
 
 // How a search for the engine's own move is limited: by the game clock
 // ("level", "time"), a fixed time a move ("st") or a fixed depth ("sd").

@@ -8,8 +8,8 @@
 
 #include "board/bitboard.h"
 #include "board/boardsetup.h"
-#include "search/hash.h"
 #include "moves/move.h"
+#include "search/hash.h"
 
 namespace {
 

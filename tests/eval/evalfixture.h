@@ -10,10 +10,10 @@
 #include <string>
 
 #include "board/bitboard.h"
-#include "eval/evaluate.h"
-#include "search/hash.h"
 #include "board/inputthread.h"
 #include "board/notation.h"
+#include "eval/evaluate.h"
+#include "search/hash.h"
 
 class EvalTest : public ::testing::Test {
  protected:

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "board/boardsetup.h"
+#include "interface/session.h"
 #include "main/polyglot.h"
 #include "positions/tempdir.h"
-#include "interface/session.h"
 
 namespace {
 

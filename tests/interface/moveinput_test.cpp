@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "positions/tempdir.h"
 #include "interface/session.h"
+#include "positions/tempdir.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "positions/tempdir.h"
 #include "interface/session.h"
+#include "positions/tempdir.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "positions/tempdir.h"
 #include "interface/session.h"
+#include "positions/tempdir.h"
 #include "support/thinkingline.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "positions/tempdir.h"
 #include "interface/session.h"
+#include "positions/tempdir.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "main/commandline.h"
-#include "search/hash.h"
 #include "interface/interfac.h"
+#include "main/commandline.h"
 #include "main/sanitizers.h"
+#include "search/hash.h"
 #include "support/engine_process.h"
 
 namespace {

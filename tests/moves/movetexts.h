@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "board/bitboard.h"
-#include "positions/chessreader.h"
 #include "moves/movelist.h"
+#include "positions/chessreader.h"
 
 inline std::unique_ptr<BitBoard> fenBoard(const char* fen) {
   auto board = std::make_unique<BitBoard>();

@@ -6,8 +6,8 @@
 
 #include "board/bitboard.h"
 #include "moves/move.h"
-#include "search/search.h"
 #include "positions/tempdir.h"
+#include "search/search.h"
 
 namespace {
 

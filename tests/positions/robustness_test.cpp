@@ -10,8 +10,8 @@
 
 #include "board/bitboard.h"
 #include "positions/chessreader.h"
-#include "search/search.h"
 #include "positions/tempdir.h"
+#include "search/search.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "board/bitboard.h"
+#include "moves/rules.h"
 #include "positions/chessreader.h"
 #include "search/hash.h"
-#include "moves/rules.h"
 #include "search/search.h"
 
 class SearchFixture : public ::testing::Test {

@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "board/inputthread.h"
-#include "interface/session.h"
 #include "board/output.h"
+#include "interface/session.h"
 #include "search/searchfixture.h"
 #include "stress/stress.h"
 

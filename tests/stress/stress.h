@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "board/bitboard.h"
-#include "moves/rules.h"
 #include "main/sanitizers.h"
+#include "moves/rules.h"
 #include "support/engine_process.h"
 
 // Sanitizer builds search and generate several times slower; the tests that
