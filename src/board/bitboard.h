@@ -16,6 +16,9 @@ enum PieceCode : int8_t {
 
 enum Side : uint8_t { BLACK = 0, WHITE = 1 };
 
+// The side that moves after color.
+inline uint8_t otherColor(uint8_t color) { return color == BLACK ? WHITE : BLACK; }
+
 // Squares 1..64, a1 = 1 ... h8 = 64; 0 is "no square".
 enum SquareName : int8_t {
   A1 = 1, B1, C1, D1, E1, F1, G1, H1,

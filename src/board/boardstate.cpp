@@ -83,11 +83,11 @@ void BitBoard::UpdateHashCode(int8_t a, int8_t b, int8_t p) {
 }
 
 int BitBoard::countMaterial() {
-  const int sum = 100 * (popCount(whitePawns) - popCount(blackPawns)) +
-                  500 * (popCount(whiteRooks) - popCount(blackRooks)) +
-                  300 * (popCount(whiteKnights) - popCount(blackKnights)) +
-                  310 * (popCount(whiteBishops) - popCount(blackBishops)) +
-                  900 * (popCount(whiteQueens) - popCount(blackQueens));
+  const int sum = kPieceValues[WPAWN] * (popCount(whitePawns) - popCount(blackPawns)) +
+                  kPieceValues[WROOK] * (popCount(whiteRooks) - popCount(blackRooks)) +
+                  kPieceValues[WKNIGHT] * (popCount(whiteKnights) - popCount(blackKnights)) +
+                  kPieceValues[WBISHOP] * (popCount(whiteBishops) - popCount(blackBishops)) +
+                  kPieceValues[WQUEEN] * (popCount(whiteQueens) - popCount(blackQueens));
   material = (int16_t)sum;
   totalPieces = popCount(whitePieces | blackPieces);
   whitePieceCount = popCount(whitePieces);

@@ -216,7 +216,7 @@ inline int8_t doubleStepSquare(int piece, int from, int to) {
 
 inline void finishMove(BitBoard& b, int delta) {
   b.plyCount += delta;
-  b.sideToMove = b.sideToMove == BLACK ? WHITE : BLACK;
+  b.sideToMove = otherColor(b.sideToMove);
 }
 
 // Every step on its own square, as setSquare does it.

@@ -28,6 +28,8 @@ bool nullMoveCuts(Search& s, int16_t alpha, int16_t beta, uint8_t color, int16_t
   const int8_t savedEnPassant = b->enPassantSquare;
   b->enPassantSquare = 0;
   s.ply += 2;
+  // Flipped in place: through otherColor GCC lays out all of alfabeta
+  // differently.
   b->sideToMove ^= 1;
   s.nullMoveActive = true;
   int16_t v;

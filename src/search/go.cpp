@@ -12,8 +12,8 @@
 namespace {
 
 const int32_t kNoLimit = 10000000;
-// pv and the killer tables have 32 plies.
-const int kDeepestIteration = 31;
+// pv and the killer tables have a slot for each ply.
+const int kDeepestIteration = kMaxPly - 1;
 
 int16_t aspirationWidth(const BitBoard* b) {
   if (b->numPieces > 13) return 30;
@@ -142,7 +142,7 @@ void Search::Go(Move* result, BitBoard* gameBoard) {
   depth = 0;
   *board = *gameBoard;
   // The result must never be a line left over from an earlier search.
-  for (int i = 0; i < 32; ++i) pv[i][0].Clear();
+  for (int i = 0; i < kMaxPly; ++i) pv[i][0].Clear();
   if (board->sideToMove != computerSide) clearHistory();
   theHash->markStale();
   if (board->sideToMove == computerSide) readClock(startTime);

@@ -1,5 +1,5 @@
 // The per-node bookkeeping alfabeta and quiesence share: the child's
-// entries asked for early, the node count, the side to move next.
+// entries asked for early and the node count.
 #ifndef QUORVATH_NODESTEPS_H
 #define QUORVATH_NODESTEPS_H
 
@@ -22,7 +22,5 @@ inline void prefetchEntries(const BitBoard* board) {
 // The counter may pass 2^31 in a long analysis: wrap it instead of
 // overflowing a signed value.
 inline void countNode(int32_t& nodes) { nodes = static_cast<int32_t>(static_cast<uint32_t>(nodes) + 1u); }
-
-inline uint8_t otherColor(uint8_t color) { return color == BLACK ? WHITE : BLACK; }
 
 #endif

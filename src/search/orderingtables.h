@@ -5,13 +5,16 @@
 
 #include <cstdint>
 
+// The plies of a search line that have killer and PV slots: 0 to 31.
+constexpr int kMaxPly = 32;
+
 // Written by the search: the last three moves that were best at each ply
 // (killers), the current node's hash move and reduced-depth move (0 for
 // none), and a counter per (from, to) of moves that raised alpha.
 struct OrderingTables {
-  int8_t killer1From[32] = {}, killer1To[32] = {};
-  int8_t killer2From[32] = {}, killer2To[32] = {};
-  int8_t killer3From[32] = {}, killer3To[32] = {};
+  int8_t killer1From[kMaxPly] = {}, killer1To[kMaxPly] = {};
+  int8_t killer2From[kMaxPly] = {}, killer2To[kMaxPly] = {};
+  int8_t killer3From[kMaxPly] = {}, killer3To[kMaxPly] = {};
   int8_t hashMoveFrom = 0, hashMoveTo = 0;
   int8_t iidMoveFrom = 0, iidMoveTo = 0;
   // Cleared by Search::clearHistory.

@@ -12,8 +12,8 @@ int16_t Search::quiesence(int16_t alpha, int16_t beta) {
     alpha = stand;
     if (stand >= beta) return beta;
   }
-  // Beyond ply 31 there are no killer or PV slots to generate into.
-  if (ply >= 32) return stand;
+  // Beyond the last ply there are no killer or PV slots to generate into.
+  if (ply >= kMaxPly) return stand;
   return searchCaptures(alpha, beta, stand);
 }
 

@@ -96,7 +96,7 @@ Search::~Search() {
 
 void Search::clearHistory() {
   int32_t* counters = &ordering.history[0][0];
-  const int n = 120 * 120;
+  const int n = static_cast<int>(sizeof ordering.history / sizeof counters[0]);
   const int team = historyTeam(n);
 #pragma omp parallel for schedule(static) num_threads(team) if (kForkClear && team > 1)
   for (int i = 0; i < n; ++i) counters[i] = 0;

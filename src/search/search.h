@@ -45,7 +45,7 @@ class Search {
   // Settings: written by the commands (the clock's, "analyze" and "ics" even
   // while a search runs), read by the main thread.
   std::atomic<uint8_t> computerSide{BLACK};
-  std::atomic<int32_t> maxDepth{31};
+  std::atomic<int32_t> maxDepth{kMaxPly - 1};
   std::atomic<ThinkMode> thinkMode{ON_CLOCK};
   std::atomic<bool> ponderEnabled{true};
   std::atomic<bool> force{false};
@@ -68,7 +68,7 @@ class Search {
   // thread's between StopThinking and StartThinking; never both at once.
   int8_t depth = 0;
   BitBoard* board;
-  Move pv[32][32];
+  Move pv[kMaxPly][kMaxPly];
   MoveList* gameMoves;
   TimeStamp startTime{0, 0}, currentTime{0, 0};
   int32_t timeLimit = 0;
@@ -108,7 +108,7 @@ class Search {
 
   // Setters for the command dispatcher.
   void setComputer(uint8_t side) { computerSide = side; }
-  void switchComputer() { computerSide = computerSide == BLACK ? WHITE : BLACK; }
+  void switchComputer() { computerSide = otherColor(computerSide); }
   void setDepth(int n) {
     maxDepth = n;
     thinkMode = FIXED_DEPTH;
