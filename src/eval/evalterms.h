@@ -31,4 +31,7 @@ inline uint8_t filesOf(Bitboard set) {
   return static_cast<uint8_t>(set);
 }
 
+// Every file of a file mask (bit f-1 for file f) and the files beside them.
+inline unsigned withNeighbours(unsigned files) { return (files | files << 1 | files >> 1) & 0xFF; }
+
 #endif

@@ -9,9 +9,6 @@
 namespace {
 const unsigned kCentreFiles = 0x18;  // d and e
 
-// The file itself and its neighbours, for all files of a mask at once.
-unsigned withNeighbours(unsigned files) { return (files | files << 1 | files >> 1) & 0xFF; }
-
 // One side's per-file terms; an enemy pawn on the file or beside it (even
 // behind) spoils the free-file bonus.
 int fileTerms(uint8_t own, uint8_t enemy, const int* pawnsOnFile, int endgame) {

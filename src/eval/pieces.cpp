@@ -35,9 +35,6 @@ constexpr std::array<Trap, 65> makeTraps() {
 }
 constexpr std::array<Trap, 65> kTraps = makeTraps();
 
-// Every file of the mask (bit f-1 for file f) and the files beside them.
-unsigned besideFiles(unsigned files) { return (files | files << 1 | files >> 1) & 0xFF; }
-
 // Only the squares with a trap pattern can hold a trapped rook.
 constexpr Bitboard makeTrapSquares() {
   Bitboard squares = 0;
@@ -120,8 +117,8 @@ int filesWithoutPawns(const BitBoard& b) {
   const unsigned noBlack = static_cast<uint8_t>(~filesOf(b.blackPawns));
   const Bitboard whiteHeavy = b.whiteRooks | b.whiteQueens;
   const Bitboard blackHeavy = b.blackRooks | b.blackQueens;
-  int w = 6 * __builtin_popcount(noBlack & besideFiles(filesOf(b.blackKing))) -
-          6 * __builtin_popcount(noWhite & besideFiles(filesOf(b.whiteKing)));
+  int w = 6 * __builtin_popcount(noBlack & withNeighbours(filesOf(b.blackKing))) -
+          6 * __builtin_popcount(noWhite & withNeighbours(filesOf(b.whiteKing)));
   for (unsigned files = filesOf(whiteHeavy | blackHeavy) & (noWhite | noBlack); files; files &= files - 1) {
     const int f0 = __builtin_ctz(files);
     const Bitboard file = kFileA << f0;

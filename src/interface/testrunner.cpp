@@ -27,13 +27,7 @@ struct Totals {
 void pause10ms() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
 
 void announcePosition(ChessReader& reader, const char* bestMove) {
-  std::string line = "Position loaded";
-  if (char* id = reader.getId()) {
-    line += ": ";
-    line += id;
-    delete[] id;
-  }
-  line += ' ';
+  std::string line = reader.loadedText() + " ";
   if (bestMove) {
     line += "Best move: ";
     line += bestMove;

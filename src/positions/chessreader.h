@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 class BitBoard;
 
@@ -45,6 +46,8 @@ class ChessReader {
   bool EndOfFile() const;
   char* getBestMove();
   char* getId();
+  // "Position loaded", with ": " and the record's id when it has one.
+  std::string loadedText();
   static int textFind(const char* text, const char* pattern);
 
   // Puts the last record read on a board: ClearBoard, the squares, side,

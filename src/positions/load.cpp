@@ -1,25 +1,21 @@
 // The "load" command's work: the first position of a FEN or EPD file
-// replaces the game.
+// replaces the game. Also the line that announces a loaded position, which
+// the EPD test prints too.
 #include <string>
 
 #include "board/output.h"
 #include "positions/chessreader.h"
 #include "search/search.h"
 
-namespace {
-
-void announceLoaded(ChessReader& reader) {
+std::string ChessReader::loadedText() {
   std::string line = "Position loaded";
-  if (char* id = reader.getId()) {
+  if (char* id = getId()) {
     line += ": ";
     line += id;
     delete[] id;
   }
-  line += '\n';
-  out::write(line);
+  return line;
 }
-
-}  // namespace
 
 void Search::load(char* name, BitBoard* gameBoard) {
   ChessReader reader;
@@ -37,6 +33,6 @@ void Search::load(char* name, BitBoard* gameBoard) {
   gameBoard->plyCount = 0;
   // Moves made before the loaded position cannot be taken back.
   restartRecord();
-  announceLoaded(reader);
+  out::write(reader.loadedText() + "\n");
   resetStopScores();
 }
