@@ -1,7 +1,6 @@
 #include "main/book.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "board/bitboard.h"
+#include "board/notation.h"
 #include "board/output.h"
 #include "interface/moveinput.h"
 #include "main/gametext.h"
@@ -64,12 +64,9 @@ class BookBuilder : public GameListener {
     char text[300];
     if (word.size() >= sizeof text) return nullptr;
     std::strcpy(text, word.c_str());
-    char promotion = 0;
     const std::size_t n = word.size();
-    if (n >= 3 && text[n - 2] == '=' && std::strchr("QRBNqrbn", text[n - 1])) {
-      promotion = char(std::tolower((unsigned char)text[n - 1]));
-      text[n - 2] = '\0';
-    }
+    const char promotion = n >= 3 && text[n - 2] == '=' ? promotionLetter(pieceFromLetter(text[n - 1])) : '\0';
+    if (promotion) text[n - 2] = '\0';
     return findMove(text, board_.get(), promotion, true);
   }
 

@@ -28,7 +28,7 @@ void classify(ChessReader& reader, const char* name) {
 
 ChessReader::ChessReader()
     : file(nullptr), board{}, enPassant(0), whiteShortCastle(0), whiteLongCastle(0),
-      blackShortCastle(0), blackLongCastle(0), whomToMove(0), fifty(0), moveNumber(0),
+      blackShortCastle(0), blackLongCastle(0), whomToMove(BLACK), fifty(0), moveNumber(0),
       operations{}, fileType(OTHER_FILE), text(nullptr) {}
 
 ChessReader::~ChessReader() { closeSource(*this); }
