@@ -45,11 +45,13 @@ constexpr Bitboard BitBoard::*kKinds[14] = {
 
 constexpr Bitboard kCorners = 0x8100000000000081ULL;  // a1, h1, a8, h8
 
-// Codes 1..6 and 8..13.
-inline bool isPiece(int p) { return static_cast<unsigned>(p) < 14 && ((0x3F7Eu >> p) & 1); }
 inline bool isWhite(int p) { return p < BKING; }
 
 inline bool isKing(int p) { return p == WKING || p == BKING; }
+
+// What the direct path asks of a code, in one load.
+enum : uint8_t { kPawnTrait = 1, kKingTrait = 2 };
+constexpr uint8_t kTraits[16] = {0, kKingTrait, 0, 0, 0, 0, kPawnTrait, 0, kKingTrait, 0, 0, 0, 0, kPawnTrait, 0, 0};
 
 // A colour's king square is its first king in scan order, 0 when it has
 // none: a set-up may hold two kings of a colour or none, and a search may
@@ -113,8 +115,8 @@ inline void shiftPawnFile(BitBoard& b, int pawn, int leaves, int reaches) {
 }
 
 // The mover's key change, and a pawn's file counters when it captures.
-inline void movePieceKeys(BitBoard& b, const int32_t (*keys)[16], int from, int to, int piece) {
-  const uint32_t change = (uint32_t)(keys[from][piece] ^ keys[to][piece]);
+inline void movePieceKeys(BitBoard& b, const PieceSquare (*keys)[16], int from, int to, int piece) {
+  const uint32_t change = keys[from][piece].key ^ keys[to][piece].key;
   b.hashKey ^= change;
   if (isPawn(piece)) {
     b.pawnHashKey ^= change;
@@ -173,11 +175,11 @@ inline void kingReturnsHome(BitBoard& b, int from, int to, int piece) {
 }
 
 // The keys, material and counters of a piece captured on `to`.
-inline void takeVictim(BitBoard& b, const int32_t (*keys)[16], int to, int victim) {
-  b.hashKey ^= (uint32_t)keys[to][victim];
+inline void takeVictim(BitBoard& b, const PieceSquare (*keys)[16], int to, int victim) {
+  b.hashKey ^= keys[to][victim].key;
   b.material = addMaterial(b.material, -b.pieceValue[victim]);
   if (isPawn(victim)) {
-    b.pawnHashKey ^= (uint32_t)keys[to][victim];
+    b.pawnHashKey ^= keys[to][victim].key;
     --pawnsOnFile(b, victim)[fileOf[to]];
   } else if (!isKing(victim)) {
     --b.numPieces;
@@ -190,10 +192,10 @@ inline void returnVictim(BitBoard& b, int to, int captured) {
   else if (captured != EMPTY && !isKing(captured)) ++b.numPieces;
 }
 
-[[gnu::noinline]] void promoteKeys(BitBoard& b, const int32_t (*keys)[16], int to, int piece, int promotion) {
-  b.hashKey ^= (uint32_t)keys[to][piece];
-  b.pawnHashKey ^= (uint32_t)keys[to][piece];
-  b.hashKey ^= (uint32_t)keys[to][promotion];
+[[gnu::noinline]] void promoteKeys(BitBoard& b, const PieceSquare (*keys)[16], int to, int piece, int promotion) {
+  b.hashKey ^= keys[to][piece].key;
+  b.pawnHashKey ^= keys[to][piece].key;
+  b.hashKey ^= keys[to][promotion].key;
   b.material = addMaterial(b.material, b.pieceValue[promotion] - b.pieceValue[piece]);
   --pawnsOnFile(b, piece)[fileOf[to]];
   ++b.numPieces;
@@ -220,7 +222,7 @@ inline void finishMove(BitBoard& b, int delta) {
 // Every step on its own square, as setSquare does it.
 [[gnu::noinline]] void makeBySquares(BitBoard& b, Move* m) {
   const int from = m->from, to = m->to, piece = m->piece, promotion = m->promotion;
-  const int32_t(*keys)[16] = theHash->paddedKeys;
+  const PieceSquare(*keys)[16] = theHash->pieceSquares;
   const int victim = pieceOn(b, to);
 
   saveBlock(b, m, false);
@@ -233,8 +235,8 @@ inline void finishMove(BitBoard& b, int delta) {
     const int square = m->enPassantVictim;
     const int captured = pieceOn(b, square);
     m->captured = (int8_t)captured;
-    b.hashKey ^= (uint32_t)keys[square][captured];
-    b.pawnHashKey ^= (uint32_t)keys[square][captured];
+    b.hashKey ^= keys[square][captured].key;
+    b.pawnHashKey ^= keys[square][captured].key;
     putPiece(b, square, EMPTY);
     b.material = addMaterial(b.material, -b.pieceValue[captured]);
     --pawnsOnFile(b, captured)[fileOf[square]];
@@ -313,27 +315,28 @@ inline void syncMovedKing(BitBoard& b, int p) {
 // and clear on `to` (the victim's is cleared first), so flipping both bits
 // moves it. Every step of the common case is in line and the rare ones come
 // last, so that no value has to outlive a call.
-inline void makeDirect(BitBoard& b, Move* m, unsigned from, unsigned to, int piece) {
+inline void makeDirect(BitBoard& b, Move* m, size_t from, size_t to, size_t piece) {
   const Bitboard toBit = squareBit[to], moved = squareBit[from] | toBit;
-  const int32_t(*keys)[16] = theHash->paddedKeys;
-  const int victim = b.mailbox[to];
+  const PieceSquare(*keys)[16] = theHash->pieceSquares;
+  const size_t victim = (uint8_t)b.mailbox[to];
   m->captured = (int8_t)victim;
 
-  const uint32_t change = (uint32_t)(keys[from][piece] ^ keys[to][piece]);
+  const uint32_t change = keys[from][piece].key ^ keys[to][piece].key;
   b.hashKey ^= change;
-  b.placementSum += kPlacement.value[to][piece] - kPlacement.value[from][piece];
+  b.placementSum += keys[to][piece].placement - keys[from][piece].placement;
   b.mailbox[from] = EMPTY;
   b.mailbox[to] = (int8_t)piece;
   b.*kKinds[piece] ^= moved;
-  (isWhite(piece) ? b.whitePieces : b.blackPieces) ^= moved;
+  (isWhite((int)piece) ? b.whitePieces : b.blackPieces) ^= moved;
   finishMove(b, 1);
 
+  const unsigned traits = kTraits[piece] | kTraits[victim];
   if (victim != EMPTY) {
-    takeVictim(b, keys, to, victim);
-    b.placementSum -= kPlacement.value[to][victim];
+    takeVictim(b, keys, (int)to, (int)victim);
+    b.placementSum -= keys[to][victim].placement;
     b.*kKinds[victim] ^= toBit;
     --b.totalPieces;
-    if (isWhite(victim)) {
+    if (isWhite((int)victim)) {
       b.whitePieces ^= toBit;
       --b.whitePieceCount;
     } else {
@@ -344,15 +347,15 @@ inline void makeDirect(BitBoard& b, Move* m, unsigned from, unsigned to, int pie
   } else {
     ++b.fiftyCounter;
   }
-  if (isPawn(piece)) {
+  if (kTraits[piece] & kPawnTrait) {
     b.pawnHashKey ^= change;
-    shiftPawnFile(b, piece, from, to);
+    shiftPawnFile(b, (int)piece, (int)from, (int)to);
     b.fiftyCounter = 0;
-    b.enPassantSquare = doubleStepSquare(piece, from, to);
+    b.enPassantSquare = doubleStepSquare((int)piece, (int)from, (int)to);
   } else {
     b.enPassantSquare = 0;
   }
-  if ((moved & kCorners) || isKing(piece) || isKing(victim)) makeDirectRare(b, from, to, piece, victim);
+  if ((moved & kCorners) || (traits & kKingTrait)) makeDirectRare(b, (int)from, (int)to, (int)piece, (int)victim);
 }
 
 // The castling rook back and the king squares. The rook's squares change the
@@ -410,7 +413,7 @@ void BitBoard::MakeMove(Move* m) {
     makeBySquares(*this, m);
   } else {
     saveBlock(*this, m, true);
-    makeDirect(*this, m, (uint8_t)from, (uint8_t)to, piece);
+    makeDirect(*this, m, (uint8_t)from, (uint8_t)to, (uint8_t)piece);
   }
   QUORVATH_ASSERT_BOARD(this);
 }

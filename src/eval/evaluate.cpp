@@ -11,6 +11,21 @@ namespace {
 const int kLazyMargin = 200;
 // With no more queens, rooks and minors than this the endgame tables apply.
 const int kEndgamePieces = 4;
+
+// Out of line: the lazy exit, taken at most nodes, then needs no registers
+// saved for the terms.
+[[gnu::noinline]] int positionalScore(const BitBoard& b, bool whiteToMove) {
+  int w;
+  if (loneKingScore(b, w)) return whiteToMove ? w : -w;
+
+  const bool endgame = b.numPieces <= kEndgamePieces;
+  w = b.material + pieceTerms(b, endgame);
+  if (b.whitePawns | b.blackPawns) w += pawnTerm(b, endgame);
+  if (!endgame) w += middlegameTerms(b);
+
+  const int16_t score = static_cast<int16_t>(w);
+  return whiteToMove ? score : -score;
+}
 }  // namespace
 
 int BitBoard::Evaluate(short alpha, short beta) {
@@ -19,15 +34,5 @@ int BitBoard::Evaluate(short alpha, short beta) {
   const bool whiteToMove = sideToMove == WHITE;
   const int m = whiteToMove ? material : -material;
   if (m < alpha - kLazyMargin || m > beta + kLazyMargin) return m;
-
-  int w;
-  if (loneKingScore(*this, w)) return whiteToMove ? w : -w;
-
-  const bool endgame = numPieces <= kEndgamePieces;
-  w = material + pieceTerms(*this, endgame);
-  if (whitePawns | blackPawns) w += pawnTerm(*this, endgame);
-  if (!endgame) w += middlegameTerms(*this);
-
-  const int16_t score = static_cast<int16_t>(w);
-  return whiteToMove ? score : -score;
+  return positionalScore(*this, whiteToMove);
 }

@@ -8,6 +8,7 @@
 
 #include "board/bitboard.h"
 #include "board/output.h"
+#include "board/placement.h"
 #include "board/scores.h"
 
 Hash* theHash = nullptr;
@@ -86,7 +87,8 @@ void Hash::makeKeys() {
   }
 
   for (int row = 0; row < 120; ++row)
-    for (int col = 0; col < 16; ++col) paddedKeys[row][col] = col < 14 ? keys[row][col] : 0;
+    for (int col = 0; col < 16; ++col)
+      pieceSquares[row][col] = {col < 14 ? (uint32_t)keys[row][col] : 0u, placementOf(col, row)};
 }
 
 Hash::~Hash() { release(); }

@@ -28,6 +28,12 @@ struct PawnEntry {
   uint32_t key;
 };
 
+// A code's key on a square, and its value in the board's placement sum.
+struct PieceSquare {
+  uint32_t key;
+  int32_t placement;
+};
+
 // What a probe yields: a cut-off value or none, and the hash-move pair.
 struct ProbeResult {
   bool cutoff;
@@ -39,8 +45,9 @@ struct ProbeResult {
 class Hash {
  public:
   int32_t keys[120][14];
-  // The same keys in rows of 16, so that make/unmake index them with a shift.
-  int32_t paddedKeys[120][16];
+  // The same keys in rows of 16 codes, each beside the code's placement
+  // value on the square: make/unmake read both with one index.
+  PieceSquare pieceSquares[120][16];
   HashEntry* table;
   PawnEntry* pawnTable;
   uint8_t* stale;

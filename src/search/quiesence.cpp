@@ -14,6 +14,12 @@ int16_t Search::quiesence(int16_t alpha, int16_t beta) {
   }
   // Beyond the last ply there are no killer or PV slots to generate into.
   if (ply >= kMaxPly) return stand;
+  return searchCaptures(alpha, beta, stand);
+}
+
+// Apart from the stand pat, so that a node that stands pat does not pay for
+// the registers the capture loop needs.
+int16_t Search::searchCaptures(int16_t alpha, int16_t beta, int16_t stand) {
   MoveList* list = genCaps(board, ply);
   if (list->Empty()) {
     delete list;

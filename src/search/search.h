@@ -129,6 +129,8 @@ class Search {
   void Go(Move* result, BitBoard* gameBoard);
   int16_t alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool nullFlag);
   int16_t quiesence(int16_t alpha, int16_t beta);
+  // Quiescence after the stand pat: the captures, best first.
+  [[gnu::noinline]] int16_t searchCaptures(int16_t alpha, int16_t beta, int16_t stand);
   bool reportGameEnd(MoveList* legalMoves, BitBoard* gameBoard);
   void load(char* name, BitBoard* gameBoard);
 
