@@ -63,20 +63,12 @@ void cmdNew(InterfaceX& ui) {
   ui.book.load(kBookFileName);
 }
 
-void cmdBlack(InterfaceX& ui) {
+// "black" and "white": that side is to move, the engine plays the other.
+template <uint8_t Colour>
+void cmdSideToMove(InterfaceX& ui) {
   stopAndRestart(ui, [](InterfaceX& u) {
-    theSearch->setComputer(WHITE);
-    u.board->sideToMove = BLACK;
-    // The other side to move may leave an en-passant square no pawn can use.
-    u.board->dropImpossibleEnPassant();
-    theSearch->setForce(false);
-  });
-}
-
-void cmdWhite(InterfaceX& ui) {
-  stopAndRestart(ui, [](InterfaceX& u) {
-    theSearch->setComputer(BLACK);
-    u.board->sideToMove = WHITE;
+    theSearch->setComputer(otherColor(Colour));
+    u.board->sideToMove = Colour;
     // The other side to move may leave an en-passant square no pawn can use.
     u.board->dropImpossibleEnPassant();
     theSearch->setForce(false);
@@ -244,8 +236,8 @@ const Command kCommands[] = {
     {"random", [](InterfaceX&) { theSearch->switchRandom(); }},
     {"beep", [](InterfaceX&) { theSearch->switchBeep(); }},
     {"new", cmdNew},
-    {"black", cmdBlack},
-    {"white", cmdWhite},
+    {"black", cmdSideToMove<BLACK>},
+    {"white", cmdSideToMove<WHITE>},
     {"switch", cmdSwitch},
     {"sd", cmdDepth},
     {"st", cmdMoveTime},
