@@ -23,6 +23,16 @@ struct CaptureTerm {
 };
 inline constexpr CaptureTerm kCaptureTerm{};
 
+// The bit of a table move's square for any byte the tables may hold, none
+// for a byte that is no square: the five origins are gathered without tests.
+struct ByteSquareBit {
+  Bitboard bit[256];
+  constexpr ByteSquareBit() : bit() {
+    for (int s = 1; s <= 64; ++s) bit[s] = bitOf(s);
+  }
+};
+inline constexpr ByteSquareBit kByteSquareBit{};
+
 class MoveScorer {
  public:
   // Inline, so that a generator keeps the scorer in registers.
@@ -35,8 +45,8 @@ class MoveScorer {
     killer3_ = pair(t->killer3From[ply], t->killer3To[ply]);
     hash_ = pair(t->hashMoveFrom, t->hashMoveTo);
     iid_ = pair(t->iidMoveFrom, t->iidMoveTo);
-    for (int from : {t->killer1From[ply], t->killer2From[ply], t->killer3From[ply], t->hashMoveFrom, t->iidMoveFrom})
-      if (onBoard(from)) tableFroms_ |= bitOf(from);
+    for (int8_t from : {t->killer1From[ply], t->killer2From[ply], t->killer3From[ply], t->hashMoveFrom, t->iidMoveFrom})
+      tableFroms_ |= kByteSquareBit.bit[static_cast<uint8_t>(from)];
   }
 
   [[gnu::always_inline]] int32_t score(int from, int to, int piece) const {

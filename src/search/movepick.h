@@ -3,7 +3,10 @@
 #ifndef QUORVATH_MOVEPICK_H
 #define QUORVATH_MOVEPICK_H
 
+#include <emmintrin.h>
+
 #include <cassert>
+#include <climits>
 #include <cstdint>
 
 #include "moves/move.h"
@@ -25,7 +28,9 @@ inline void tradeWithHead(MoveNode* head, MoveNode* chosen) {
 // head before the head is popped. A node that searches all its moves picks
 // from the same long list again and again; from the second pick on, the
 // scores are copied once into an array, and the walks run over that array
-// instead of along the list.
+// instead of along the list, four slots at a time: a slot already taken or
+// beyond the end holds kTaken, below every score, so that whole groups of
+// four are compared.
 class MovePicker {
  public:
   MovePicker(Search& search, MoveList* list) : search_(search), list_(list) {}
@@ -44,7 +49,9 @@ class MovePicker {
   }
 
  private:
+  // A multiple of four, for the groups.
   static constexpr int kCapacity = 256;
+  static constexpr int32_t kTaken = INT32_MIN;
 
   void copyScores() {
     int n = 0;
@@ -54,21 +61,34 @@ class MovePicker {
     }
     first_ = 0;
     size_ = n;
+    for (; n % 4; ++n) scores_[n] = kTaken;
   }
+
+  // SSE2 has no signed maximum of 32-bit lanes: a compare and a blend.
+  static __m128i larger(__m128i a, __m128i b) {
+    const __m128i greater = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(greater, a), _mm_andnot_si128(greater, b));
+  }
+
+  // The first slot holding the highest score: the maximum over the groups
+  // from the one holding first_, then the first group with a slot equal to it.
+  int bestSlot() const {
+    const int32_t* const start = scores_ + (first_ & ~3);
+    const int32_t* const end = scores_ + size_;
+    __m128i top = group(start);
+    for (const int32_t* g = start + 4; g < end; g += 4) top = larger(top, group(g));
+    top = larger(top, _mm_shuffle_epi32(top, _MM_SHUFFLE(1, 0, 3, 2)));
+    top = larger(top, _mm_shuffle_epi32(top, _MM_SHUFFLE(2, 3, 0, 1)));
+    for (const int32_t* g = start;; g += 4) {
+      const int equal = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(group(g), top)));
+      if (equal) return static_cast<int>(g - scores_) + __builtin_ctz(static_cast<unsigned>(equal));
+    }
+  }
+  static __m128i group(const int32_t* g) { return _mm_load_si128(reinterpret_cast<const __m128i*>(g)); }
 
   Move* pickFromArray() {
     if (first_ >= size_) return nullptr;
-    // The running maximum stays in a register: the first slot holding the
-    // highest score, as the list walk finds it.
-    const int32_t* scores = scores_;
-    const int end = size_;
-    int best = first_;
-    int32_t top = scores[best];
-    for (int i = best + 1; i < end; ++i)
-      if (scores[i] > top) {
-        top = scores[i];
-        best = i;
-      }
+    const int best = bestSlot();
     MoveNode* head = nodes_[first_];
 #ifdef QUORVATH_CHECK_BOARD
     assert(head == list_->head);
@@ -81,7 +101,7 @@ class MovePicker {
       tradeWithHead(head, nodes_[best]);
       scores_[best] = scores_[first_];
     }
-    ++first_;
+    scores_[first_++] = kTaken;
     list_->best = nullptr;
     return list_->Pop();
   }
@@ -90,7 +110,7 @@ class MovePicker {
   MoveList* list_;
   int picks_ = 0;
   int first_ = 0, size_ = 0;
-  int32_t scores_[kCapacity];
+  alignas(16) int32_t scores_[kCapacity];
   MoveNode* nodes_[kCapacity];
 };
 

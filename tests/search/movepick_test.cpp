@@ -49,6 +49,10 @@ const std::vector<std::vector<int>> kScoreLists = {
     {8, 7, 6, 5, 4, 3, 2, 1},
     {0, 100000, 1500, 1500, 0, -300, 1300, 100000, 4, 4},
     {2, 9, 2, 9, 2, 9, 2, 9, 2, 9, 1, 1, 1},
+    // Longer than a few groups of four, ties across the groups, the best in
+    // a part-filled last group, scores below zero.
+    {5, 1, 5, 3, 3, 8, 0, 5, 8, 2, 2, 7, 5, 1, 8, 4, 4, 6, 3, 9, 0, 9, 1},
+    {-5, -5, -900, -5, -1, -900, -1, -5, -900},
 };
 
 TEST(FastPathPicks, KeptPickAndScoreArrayFollowTheListWalk) {
