@@ -44,7 +44,16 @@ constexpr Bitboard makeTrapSquares() {
 }
 constexpr Bitboard kTrapSquares = makeTrapSquares();
 
+// And a king on none of the squares that wall a rook in traps none.
+constexpr Bitboard makeTrapKings() {
+  Bitboard squares = 0;
+  for (int s = 1; s <= 64; ++s) squares |= kTraps[s].king;
+  return squares;
+}
+constexpr Bitboard kTrapKings = makeTrapKings();
+
 int trappedRooks(Bitboard rooks, Bitboard king, Bitboard pawns) {
+  if (!(king & kTrapKings)) return 0;
   int sum = 0;
   for (rooks &= kTrapSquares; rooks; rooks &= rooks - 1) {
     const int s = lowSquare(rooks);

@@ -136,7 +136,7 @@ int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool 
     }
     Move* move = picker.next();
     board->MakeMove(move);
-    prefetchEntries(board);
+    prefetchEntries(board, ply + 1 < depth);
     pushRepeat(board->hashKey);
     if (leftKingAttacked(board, mover, move, inCheck)) {
       board->UnmakeMove(move);

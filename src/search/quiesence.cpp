@@ -30,7 +30,7 @@ int16_t Search::searchCaptures(int16_t alpha, int16_t beta, int16_t stand) {
   while (!list->Empty()) {
     Move* move = selectMove(list);
     board->MakeMove(move);
-    prefetchEntries(board);
+    prefetchEntries(board, false);
     if (leftKingAttacked(board, mover, move, inCheck)) {
       board->UnmakeMove(move);
       delete move;
