@@ -62,8 +62,10 @@ template <int FirstDir, class Sink>
   static_assert(ascending(FirstDir) && !ascending(FirstDir + 1) && ascending(FirstDir + 2) &&
                 !ascending(FirstDir + 3), "lines alternate: climbing, falling, climbing, falling");
   forEachSquare(sliders, [&](int from) QUORVATH_INLINE {
-    // A slider with no enemy on any of its lines takes nothing.
-    if (!(kLines.lines[FirstDir / 4][from] & enemy)) return;
+    // A slider with no enemy on any of its diagonals takes nothing. A rank
+    // and a file between them nearly always hold an enemy: for rooks and
+    // queens along lines the test would only cost.
+    if (FirstDir != EAST && !(kLines.lines[FirstDir / 4][from] & enemy)) return;
     const Bitboard first = nearestUp(kRays.ray[FirstDir][from] & occupied) & enemy;
     const Bitboard second = nearestDown(kRays.ray[FirstDir + 1][from] & occupied) & enemy;
     const Bitboard third = nearestUp(kRays.ray[FirstDir + 2][from] & occupied) & enemy;
