@@ -41,7 +41,7 @@ Bitboard stepTargets(int s, const int (*steps)[2], int count) {
   for (int i = 0; i < count; ++i) {
     const int file = fileOf[s] + steps[i][0];
     const int rank = rankOf[s] + steps[i][1];
-    if (onBoard(file, rank)) setBit(targets, squareAt(file, rank));
+    if (onBoard(file, rank)) BitBoard::setBit(targets, squareAt(file, rank));
   }
   return targets;
 }

@@ -84,7 +84,9 @@ class BitBoard {
 
   BitBoard();
 
-  // Bit helpers (those that need no board are in bits.h).
+  // Bit helpers; the square helpers that need no board are in bits.h.
+  static void setBit(Bitboard& b, int s) { b |= squareBit[s]; }
+  static bool bitAt(Bitboard b, int s) { return (b & squareBit[s]) != 0; }
   void unsetBit(Bitboard& b, int8_t s) const { b &= clearMask[(uint8_t)s]; }
   // The lowest set square of the most significant non-empty 16-square group;
   // this group order fixes the order of generated moves. Same result as the

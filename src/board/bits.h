@@ -10,10 +10,8 @@ typedef uint64_t Bitboard;
 constexpr Bitboard bitOf(int square) { return Bitboard(1) << (square - 1); }
 
 // The same bits as a table (defined in bitboard.cpp), with 0 for square 0:
-// setBit and bitAt take "no square" without a test.
+// BitBoard::setBit and BitBoard::bitAt read it and take "no square" without a test.
 extern const Bitboard squareBit[65];
-inline void setBit(Bitboard& b, int square) { b |= squareBit[square]; }
-inline bool bitAt(Bitboard b, int square) { return (b & squareBit[square]) != 0; }
 
 // Square of the lowest set bit; order-free loops use it instead of lsb.
 inline int lowSquare(Bitboard set) { return __builtin_ctzll(set) + 1; }

@@ -128,10 +128,10 @@ inline void movePieceKeys(BitBoard& b, const PieceSquare (*keys)[16], int from, 
 // the rooks are given as they stood before the move.
 // The rare paths stay out of line, so that the common one keeps its registers.
 [[gnu::noinline]] void cornerRights(BitBoard& b, int from, int to, Bitboard whiteRooks, Bitboard blackRooks) {
-  if (b.whiteShortCastle && (from == H1 || to == H1) && bitAt(whiteRooks, H1)) b.whiteShortCastle = 0;
-  if (b.whiteLongCastle && (from == A1 || to == A1) && bitAt(whiteRooks, A1)) b.whiteLongCastle = 0;
-  if (b.blackShortCastle && (from == H8 || to == H8) && bitAt(blackRooks, H8)) b.blackShortCastle = 0;
-  if (b.blackLongCastle && (from == A8 || to == A8) && bitAt(blackRooks, A8)) b.blackLongCastle = 0;
+  if (b.whiteShortCastle && (from == H1 || to == H1) && BitBoard::bitAt(whiteRooks, H1)) b.whiteShortCastle = 0;
+  if (b.whiteLongCastle && (from == A1 || to == A1) && BitBoard::bitAt(whiteRooks, A1)) b.whiteLongCastle = 0;
+  if (b.blackShortCastle && (from == H8 || to == H8) && BitBoard::bitAt(blackRooks, H8)) b.blackShortCastle = 0;
+  if (b.blackLongCastle && (from == A8 || to == A8) && BitBoard::bitAt(blackRooks, A8)) b.blackLongCastle = 0;
 }
 
 inline void loseCornerRights(BitBoard& b, int from, int to) {

@@ -41,7 +41,7 @@ inline void emptySquare(BitBoard& b, int s) {
   const Bitboard keep = b.clearMask[s];
   b.placementSum -= placementOf(b.mailbox[s], s);
   b.mailbox[s] = EMPTY;
-  if (bitAt(b.whitePieces, s)) {
+  if (BitBoard::bitAt(b.whitePieces, s)) {
     b.whitePieces &= keep;
     b.whiteKing &= keep;
     b.whiteQueens &= keep;
@@ -52,7 +52,7 @@ inline void emptySquare(BitBoard& b, int s) {
     --b.totalPieces;
     --b.whitePieceCount;
   }
-  if (bitAt(b.blackPieces, s)) {
+  if (BitBoard::bitAt(b.blackPieces, s)) {
     b.blackPieces &= keep;
     b.blackKing &= keep;
     b.blackQueens &= keep;
@@ -75,16 +75,16 @@ inline void putPiece(BitBoard& b, int s, int p) {
   if (!pieces) return;
   emptySquare(b, s);
   ++b.totalPieces;
-  setBit(*pieces, s);
+  BitBoard::setBit(*pieces, s);
   b.mailbox[s] = static_cast<int8_t>(p);
   b.placementSum += placementOf(p, s);
   if (p < BKING) {
     ++b.whitePieceCount;
-    setBit(b.whitePieces, s);
+    BitBoard::setBit(b.whitePieces, s);
     if (p == WKING) b.whiteKingSquare = (int8_t)s;
   } else {
     ++b.blackPieceCount;
-    setBit(b.blackPieces, s);
+    BitBoard::setBit(b.blackPieces, s);
     if (p == BKING) b.blackKingSquare = (int8_t)s;
   }
 }

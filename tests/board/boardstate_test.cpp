@@ -70,7 +70,7 @@ TEST(BoardState, SetSquareReplacesOtherColour) {
   auto b = initialBoard();
   b->setSquare(E2, BKNIGHT);
   EXPECT_EQ(b->getSquare(E2), BKNIGHT);
-  EXPECT_FALSE(bitAt(b->whitePawns | b->whitePieces, E2));
+  EXPECT_FALSE(BitBoard::bitAt(b->whitePawns | b->whitePieces, E2));
   EXPECT_EQ(b->whitePieceCount, 15);
   EXPECT_EQ(b->blackPieceCount, 17);
   EXPECT_EQ(b->totalPieces, 32);

@@ -213,7 +213,7 @@ TEST_F(MakeMove, Promotion) {
     EXPECT_EQ(b->numPieces, before->numPieces + c.numPiecesChange) << c.move;
     const int file = fileOf[(int)m.from];
     EXPECT_EQ(b->whitePawnsOnFile[file] + b->blackPawnsOnFile[file], 0) << c.move;
-    EXPECT_FALSE(bitAt(b->whitePawns | b->blackPawns, m.to)) << c.move;
+    EXPECT_FALSE(BitBoard::bitAt(b->whitePawns | b->blackPawns, m.to)) << c.move;
     unmake(*b, m, *before);
   }
 }

@@ -54,10 +54,10 @@ TEST_F(BoardTables, SquareEncoding) {
 
 TEST_F(BoardTables, SquareZeroLeavesSetsUnchanged) {
   Bitboard b = 0x1234;
-  setBit(b, 0);
+  BitBoard::setBit(b, 0);
   board->unsetBit(b, 0);
   EXPECT_EQ(b, 0x1234u);
-  EXPECT_FALSE(bitAt(~0ULL, 0));
+  EXPECT_FALSE(BitBoard::bitAt(~0ULL, 0));
 }
 
 TEST_F(BoardTables, LsbWalksGroupsFromTheTop) {
