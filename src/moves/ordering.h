@@ -11,14 +11,15 @@
 #include "board/inputthread.h"
 #include "search/orderingtables.h"
 
-// The capture term by victim and mover, 0 for an empty square:
-// looked up rather than worked out for every capture.
+// The capture term by mover and victim, 0 for an empty square: looked up
+// rather than worked out for every capture. The mover's row stays in a
+// register while one piece's captures are pushed.
 struct CaptureTerm {
   static constexpr int absolute(int v) { return v < 0 ? -v : v; }
   int32_t value[14][14];
   constexpr CaptureTerm() : value() {
-    for (int v = 1; v < 14; ++v)
-      for (int p = 0; p < 14; ++p) value[v][p] = 10 * absolute(kPieceValues[v]) - absolute(kPieceValues[p]);
+    for (int p = 0; p < 14; ++p)
+      for (int v = 1; v < 14; ++v) value[p][v] = 10 * absolute(kPieceValues[v]) - absolute(kPieceValues[p]);
   }
 };
 inline constexpr CaptureTerm kCaptureTerm{};
@@ -51,13 +52,13 @@ class MoveScorer {
 
   [[gnu::always_inline]] int32_t score(int from, int to, int piece) const {
     const int victim = board_->mailbox[static_cast<uint8_t>(to)];
-    return victim != EMPTY ? tableScore(from, to) + kCaptureTerm.value[victim][piece] : tableScore(from, to);
+    return victim != EMPTY ? tableScore(from, to) + kCaptureTerm.value[piece][victim] : tableScore(from, to);
   }
   // For a generator that knows its kind of move: a capture's target holds
   // the victim, or is empty for en passant, whose term (row EMPTY) is 0; a
   // quiet move's target is always empty.
   [[gnu::always_inline]] int32_t scoreCapture(int from, int to, int piece) const {
-    return tableScore(from, to) + kCaptureTerm.value[board_->mailbox[static_cast<uint8_t>(to)]][piece];
+    return tableScore(from, to) + kCaptureTerm.value[piece][board_->mailbox[static_cast<uint8_t>(to)]];
   }
   [[gnu::always_inline]] int32_t scoreQuiet(int from, int to) const { return tableScore(from, to); }
 

@@ -5,6 +5,8 @@
 #ifndef QUORVATH_RAYS_H
 #define QUORVATH_RAYS_H
 
+#include <emmintrin.h>
+
 #include <cstdint>
 
 #include "board/bitboard.h"
@@ -60,10 +62,11 @@ inline int firstBlocker(int d, int square, Bitboard occupied) {
 #define QUORVATH_INLINE __attribute__((always_inline))
 
 // The set with its four groups of 16 squares in reverse order: the highest
-// group comes lowest, each group keeping its own order.
+// group comes lowest, each group keeping its own order: one SSE2 shuffle of
+// the four 16-bit words.
 inline Bitboard groupsReversed(Bitboard b) {
-  b = __builtin_bswap64(b);
-  return ((b >> 8) & 0x00FF00FF00FF00FFULL) | ((b & 0x00FF00FF00FF00FFULL) << 8);
+  const __m128i words = _mm_cvtsi64_si128(static_cast<long long>(b));
+  return static_cast<Bitboard>(_mm_cvtsi128_si64(_mm_shufflelo_epi16(words, _MM_SHUFFLE(0, 1, 2, 3))));
 }
 
 // Walks a set in the board's scan order: highest group of 16 squares first,
