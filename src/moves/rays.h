@@ -5,9 +5,10 @@
 #ifndef QUORVATH_RAYS_H
 #define QUORVATH_RAYS_H
 
-#include <emmintrin.h>
-
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "board/bitboard.h"
 
@@ -65,8 +66,12 @@ inline int firstBlocker(int d, int square, Bitboard occupied) {
 // group comes lowest, each group keeping its own order: one SSE2 shuffle of
 // the four 16-bit words.
 inline Bitboard groupsReversed(Bitboard b) {
+#if defined(__SSE2__)
   const __m128i words = _mm_cvtsi64_si128(static_cast<long long>(b));
   return static_cast<Bitboard>(_mm_cvtsi128_si64(_mm_shufflelo_epi16(words, _MM_SHUFFLE(0, 1, 2, 3))));
+#else
+  return b << 48 | (b << 16 & 0xFFFF00000000ULL) | (b >> 16 & 0xFFFF0000ULL) | b >> 48;
+#endif
 }
 
 // Walks a set in the board's scan order: highest group of 16 squares first,

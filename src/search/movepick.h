@@ -3,11 +3,12 @@
 #ifndef QUORVATH_MOVEPICK_H
 #define QUORVATH_MOVEPICK_H
 
-#include <emmintrin.h>
-
 #include <cassert>
 #include <climits>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "moves/move.h"
 #include "moves/movelist.h"
@@ -64,6 +65,7 @@ class MovePicker {
     for (; n % 4; ++n) scores_[n] = kTaken;
   }
 
+#if defined(__SSE2__)
   // SSE2 has no signed maximum of 32-bit lanes: a compare and a blend.
   static __m128i larger(__m128i a, __m128i b) {
     const __m128i greater = _mm_cmpgt_epi32(a, b);
@@ -85,6 +87,15 @@ class MovePicker {
     }
   }
   static __m128i group(const int32_t* g) { return _mm_load_si128(reinterpret_cast<const __m128i*>(g)); }
+#else
+  // Without SSE2 (other processors): the same first slot of the highest score.
+  int bestSlot() const {
+    int best = first_;
+    for (int i = first_ + 1; i < size_; ++i)
+      if (scores_[i] > scores_[best]) best = i;
+    return best;
+  }
+#endif
 
   Move* pickFromArray() {
     if (first_ >= size_) return nullptr;
