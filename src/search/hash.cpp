@@ -52,7 +52,7 @@ void printSizes(int32_t mask) {
 
 }  // namespace
 
-Hash::Hash(int32_t m) : table(nullptr), pawnTable(nullptr), mask(m) {
+Hash::Hash(int32_t m) : table(nullptr), pawnTable(nullptr), stale(nullptr), mask(m) {
   makeKeys();
   // Halving keeps the mask of the form 2^k - 1.
   while (!allocate(mask)) {
@@ -64,7 +64,7 @@ Hash::Hash(int32_t m) : table(nullptr), pawnTable(nullptr), mask(m) {
   printSizes(mask);
 }
 
-Hash::Hash() : table(nullptr), pawnTable(nullptr), mask(0) { makeKeys(); }
+Hash::Hash() : table(nullptr), pawnTable(nullptr), stale(nullptr), mask(0) { makeKeys(); }
 
 void Hash::makeKeys() {
   KeyGenerator random(12);
@@ -101,6 +101,7 @@ bool Hash::allocate(int32_t m) {
   const size_t n = (size_t)m + 1;
   table = new (std::nothrow) HashEntry[n];
   pawnTable = new (std::nothrow) PawnEntry[n];
+  stale = new (std::nothrow) uint8_t[n];
   if (ready()) return true;
   release();
   return false;
@@ -109,8 +110,10 @@ bool Hash::allocate(int32_t m) {
 void Hash::release() {
   delete[] table;
   delete[] pawnTable;
+  delete[] stale;
   table = nullptr;
   pawnTable = nullptr;
+  stale = nullptr;
 }
 
 void Hash::clear() {
@@ -118,13 +121,11 @@ void Hash::clear() {
   const size_t n = (size_t)mask + 1;
   std::memset(static_cast<void*>(table), 0, n * sizeof(HashEntry));
   std::memset(static_cast<void*>(pawnTable), 0, n * sizeof(PawnEntry));
-  markStale();
+  std::memset(stale, 1, n);
 }
 
 void Hash::markStale() {
-  if (!table) return;
-  const size_t n = (size_t)mask + 1;
-  for (size_t i = 0; i < n; ++i) table[i].stale = 1;
+  if (stale) std::memset(stale, 1, (size_t)mask + 1);
 }
 
 // A fresh entry gives way only to an equal or deeper search; a stale one
@@ -133,7 +134,7 @@ void Hash::Insert(BitBoard* board, int8_t depthLeft, int16_t score, uint8_t sear
                   int8_t moveTo, uint32_t bound) {
   const uint32_t i = board->hashKey & (uint32_t)mask;
   HashEntry& e = table[i];
-  if (depthLeft < e.depthLeft && e.stale == 0) return;
+  if (depthLeft < e.depthLeft && stale[i] == 0) return;
   e.key = board->hashKey;
   e.depthLeft = depthLeft;
   e.score = score;
@@ -147,16 +148,16 @@ void Hash::Insert(BitBoard* board, int8_t depthLeft, int16_t score, uint8_t sear
   e.blackLongCastle = board->blackLongCastle;
   e.enPassant = board->enPassantSquare;
   e.bound = bound;
-  e.stale = 0;
+  stale[i] = 0;
 }
 
 ProbeResult Hash::Probe(BitBoard* board, uint8_t searchColor, int ply, int remaining, int16_t& alpha,
                         int16_t& beta) {
   ProbeResult result{false, 0, 0, 0};
   const uint32_t i = board->hashKey & (uint32_t)mask;
-  HashEntry& e = table[i];
+  const HashEntry& e = table[i];
   if (!entryMatches(e, *board, searchColor)) return result;
-  e.stale = 0;
+  stale[i] = 0;
 
   // No cut-off at the root or its replies: those need a searched move and
   // score, and a repetition there must be seen.

@@ -15,9 +15,6 @@ struct HashEntry {
   int8_t depthLeft;
   uint8_t searchColor;
   uint8_t sideToMove;
-  // 1 from the start of a search until a probe matches the entry or a store
-  // writes it; beside the entry so that a probe reads one line, not two.
-  uint8_t stale;
   uint32_t bound;
   uint8_t whiteShortCastle, whiteLongCastle, blackShortCastle, blackLongCastle;
   int8_t enPassant;
@@ -53,6 +50,7 @@ class Hash {
   PieceSquare pieceSquares[120][16];
   HashEntry* table;
   PawnEntry* pawnTable;
+  uint8_t* stale;
   int32_t mask;
 
   // Smallest table the engine runs with (-h 1).
@@ -74,8 +72,8 @@ class Hash {
               int8_t moveTo, uint32_t bound);
   ProbeResult Probe(BitBoard* board, uint8_t searchColor, int ply, int remaining, int16_t& alpha,
                     int16_t& beta);
-  // True when both tables exist.
-  bool ready() const { return table && pawnTable; }
+  // True when all three tables exist.
+  bool ready() const { return table && pawnTable && stale; }
 
  private:
   void makeKeys();

@@ -10,13 +10,14 @@
 
 // The child node's first loads, asked for as soon as the move is made so
 // that they arrive while the legality test runs: an alfabeta child reads its
-// transposition entry, a quiescence child (which never probes the table) its
-// pawn entry in the evaluation.
+// transposition entry and staleness byte, a quiescence child (which never
+// probes the table) its pawn entry in the evaluation.
 inline void prefetchEntries(const BitBoard* board, bool childProbes) {
   const Hash* h = theHash;
   if (childProbes) {
     const uint32_t i = board->hashKey & static_cast<uint32_t>(h->mask);
     __builtin_prefetch(&h->table[i]);
+    __builtin_prefetch(&h->stale[i]);
   } else {
     __builtin_prefetch(&h->pawnTable[board->pawnHashKey & static_cast<uint32_t>(h->mask)]);
   }

@@ -76,7 +76,7 @@ TEST_F(HashTable, EmptyEntryNeverMatches) {
   board->whiteShortCastle = board->whiteLongCastle = board->blackShortCastle = board->blackLongCastle = 0;
   board->enPassantSquare = 0;
   expectNoMatch(probe(5, 1, 0));
-  EXPECT_EQ(hash->table[0].stale, 1);
+  EXPECT_EQ(hash->stale[0], 1);
   EXPECT_EQ(alpha, kAlpha);
   EXPECT_EQ(beta, kBeta);
 }
@@ -87,7 +87,7 @@ TEST_F(HashTable, OnlyTheSamePositionAndColourMatch) {
   EXPECT_EQ(e.key, board->hashKey);
   EXPECT_EQ(e.whiteLongCastle, 1);
   EXPECT_EQ(e.enPassant, 0);
-  EXPECT_EQ(hash->table[index()].stale, 0);
+  EXPECT_EQ(hash->stale[index()], 0);
 
   struct Variant {
     const char* what;
@@ -131,14 +131,14 @@ TEST_F(HashTable, FreshDeeperEntrySurvivesUntilStale) {
   store(3, 40, LOWER, D2, D4);
   EXPECT_EQ(hash->table[index()].depthLeft, 3);
   EXPECT_EQ(hash->table[index()].bound, (uint32_t)LOWER);
-  EXPECT_EQ(hash->table[index()].stale, 0);
+  EXPECT_EQ(hash->stale[index()], 0);
 }
 
 TEST_F(HashTable, ProbeMakesTheEntryFresh) {
   store(5, 10, EXACT);
   hash->markStale();
   probe(0, 1);
-  EXPECT_EQ(hash->table[index()].stale, 0);
+  EXPECT_EQ(hash->stale[index()], 0);
   store(3, 20, EXACT);
   EXPECT_EQ(hash->table[index()].depthLeft, 5);
 }
@@ -220,15 +220,15 @@ TEST_F(HashTable, ClearAndMarkStaleReachTheLastEntry) {
   hash->table[last].key = 99;
   hash->pawnTable[last].key = 7;
   hash->pawnTable[last].score = 12;
-  hash->table[last].stale = 0;
+  hash->stale[last] = 0;
   hash->markStale();
-  EXPECT_EQ(hash->table[last].stale, 1);
+  EXPECT_EQ(hash->stale[last], 1);
   EXPECT_EQ(hash->table[last].depthLeft, 3);
   EXPECT_EQ(hash->pawnTable[last].key, 7u);
 
-  hash->table[last].stale = 0;
+  hash->stale[last] = 0;
   hash->clear();
-  EXPECT_EQ(hash->table[last].stale, 1);
+  EXPECT_EQ(hash->stale[last], 1);
   EXPECT_EQ(hash->table[last].depthLeft, 0);
   EXPECT_EQ(hash->table[last].key, 0u);
   EXPECT_EQ(hash->pawnTable[last].key, 0u);
