@@ -43,6 +43,14 @@ constexpr Bitboard BitBoard::*kKinds[14] = {
     &BitBoard::blackPawns,
 };
 
+// The side's occupancy of each code, so that the mover's side is a load rather
+// than a branch on its colour; codes 0 and 7 name a side only to fill the table.
+constexpr Bitboard BitBoard::*kSides[14] = {
+    &BitBoard::whitePieces, &BitBoard::whitePieces, &BitBoard::whitePieces, &BitBoard::whitePieces,
+    &BitBoard::whitePieces, &BitBoard::whitePieces, &BitBoard::whitePieces, &BitBoard::whitePieces,
+    &BitBoard::blackPieces, &BitBoard::blackPieces, &BitBoard::blackPieces, &BitBoard::blackPieces,
+    &BitBoard::blackPieces, &BitBoard::blackPieces};
+
 constexpr Bitboard kCorners = 0x8100000000000081ULL;  // a1, h1, a8, h8
 
 inline bool isWhite(int p) { return p < BKING; }
@@ -52,6 +60,51 @@ inline bool isKing(int p) { return p == WKING || p == BKING; }
 // What the direct path asks of a code, in one load.
 enum : uint8_t { kPawnTrait = 1, kKingTrait = 2 };
 constexpr uint8_t kTraits[16] = {0, kKingTrait, 0, 0, 0, 0, kPawnTrait, 0, kKingTrait, 0, 0, 0, 0, kPawnTrait, 0, 0};
+
+// What a man of each code adds to the board's summaries, so that the direct
+// path applies a mover's and a victim's share without a test on the code:
+// the empty code adds nothing, and its side and file entries only take a
+// zero. `counts` runs in the board's order: white, black, all men, officers.
+struct CodeShare {
+  Bitboard BitBoard::*side;
+  int (BitBoard::*pawnFiles)[9];
+  Bitboard present;          // all ones for a man, none for the empty code
+  Bitboard doubleStepFrom;   // a pawn's home rank
+  uint32_t pawnKeyMask;
+  int32_t pawns;
+  int32_t counts[4];
+  int32_t doubleStep;        // to - from of a pawn's double step
+};
+
+constexpr CodeShare shareOf(int p) {
+  const bool white = p >= WKING && p <= WPAWN, black = p >= BKING && p <= BPAWN;
+  const bool pawn = p == WPAWN || p == BPAWN, king = p == WKING || p == BKING;
+  return {black ? &BitBoard::blackPieces : &BitBoard::whitePieces,
+          p == BPAWN ? &BitBoard::blackPawnsOnFile : &BitBoard::whitePawnsOnFile,
+          white || black ? ~Bitboard(0) : 0,
+          p == WPAWN ? Bitboard(0xff) << 8 : p == BPAWN ? Bitboard(0xff) << 48 : 0,
+          pawn ? ~0u : 0u,
+          pawn,
+          {white, black, white || black, (white || black) && !pawn && !king},
+          p == WPAWN ? 16 : p == BPAWN ? -16 : 0};
+}
+
+constexpr CodeShare kShares[14] = {shareOf(0), shareOf(1), shareOf(2),  shareOf(3),  shareOf(4),
+                                   shareOf(5), shareOf(6), shareOf(7),  shareOf(8),  shareOf(9),
+                                   shareOf(10), shareOf(11), shareOf(12), shareOf(13)};
+
+static_assert(offsetof(BitBoard, blackPieceCount) == offsetof(BitBoard, whitePieceCount) + sizeof(int) &&
+                  offsetof(BitBoard, totalPieces) == offsetof(BitBoard, whitePieceCount) + 2 * sizeof(int) &&
+                  offsetof(BitBoard, numPieces) == offsetof(BitBoard, whitePieceCount) + 3 * sizeof(int),
+              "the board's four counts lie together in the order of CodeShare::counts");
+
+// The four counts as one block, which the compiler keeps in one register.
+inline void addCounts(BitBoard& b, const int32_t (&share)[4], int sign) {
+  int32_t counts[4];
+  std::memcpy(counts, &b.whitePieceCount, sizeof counts);
+  for (int i = 0; i < 4; ++i) counts[i] += sign * share[i];
+  std::memcpy(&b.whitePieceCount, counts, sizeof counts);
+}
 
 // A colour's king square is its first king in scan order, 0 when it has
 // none: a set-up may hold two kings of a colour or none, and a search may
@@ -327,22 +380,21 @@ inline void makeDirect(BitBoard& b, Move* m, size_t from, size_t to, size_t piec
   b.mailbox[from] = EMPTY;
   b.mailbox[to] = (int8_t)piece;
   b.*kKinds[piece] ^= moved;
-  (isWhite((int)piece) ? b.whitePieces : b.blackPieces) ^= moved;
+  b.*kSides[piece] ^= moved;
   finishMove(b, 1);
 
   const unsigned traits = kTraits[piece] | kTraits[victim];
   if (victim != EMPTY) {
-    takeVictim(b, keys, (int)to, (int)victim);
+    const CodeShare& taken = kShares[victim];
+    const uint32_t key = keys[to][victim].key;
+    b.hashKey ^= key;
+    b.pawnHashKey ^= key & taken.pawnKeyMask;
+    b.material = addMaterial(b.material, -b.pieceValue[victim]);
     b.placementSum -= keys[to][victim].placement;
     b.*kKinds[victim] ^= toBit;
-    --b.totalPieces;
-    if (isWhite((int)victim)) {
-      b.whitePieces ^= toBit;
-      --b.whitePieceCount;
-    } else {
-      b.blackPieces ^= toBit;
-      --b.blackPieceCount;
-    }
+    b.*taken.side ^= toBit;
+    addCounts(b, taken.counts, -1);
+    (b.*taken.pawnFiles)[fileOf[to]] -= taken.pawns;
     b.fiftyCounter = 0;
   } else {
     ++b.fiftyCounter;
@@ -378,21 +430,17 @@ inline void unmakeDirect(BitBoard& b, const Move* m) {
   b.mailbox[from] = (int8_t)piece;
   b.mailbox[to] = (int8_t)captured;
   b.*kKinds[piece] ^= moved;
-  (isWhite(piece) ? b.whitePieces : b.blackPieces) ^= moved;
+  b.*kSides[piece] ^= moved;
   finishMove(b, -1);
-  if (isPawn(piece)) shiftPawnFile(b, piece, to, from);
+  const CodeShare& mover = kShares[(uint8_t)piece];
+  (b.*mover.pawnFiles)[fileOf[to]] -= mover.pawns;
+  (b.*mover.pawnFiles)[fileOf[from]] += mover.pawns;
   if (captured != EMPTY) {
+    const CodeShare& taken = kShares[captured];
     b.*kKinds[captured] ^= toBit;
-    ++b.totalPieces;
-    if (isWhite(captured)) {
-      b.whitePieces ^= toBit;
-      ++b.whitePieceCount;
-    } else {
-      b.blackPieces ^= toBit;
-      ++b.blackPieceCount;
-    }
-    if (isPawn(captured)) ++pawnsOnFile(b, captured)[fileOf[to]];
-    else if (!isKing(captured)) ++b.numPieces;
+    b.*taken.side ^= toBit;
+    addCounts(b, taken.counts, 1);
+    (b.*taken.pawnFiles)[fileOf[to]] += taken.pawns;
   }
   if (isKing(piece) || isKing(captured)) unmakeDirectRare(b, m);
 }
