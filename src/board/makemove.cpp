@@ -442,7 +442,7 @@ inline void unmakeDirect(BitBoard& b, const Move* m) {
     addCounts(b, taken.counts, 1);
     (b.*taken.pawnFiles)[fileOf[to]] += taken.pawns;
   }
-  if (isKing(piece) || isKing(captured)) unmakeDirectRare(b, m);
+  if ((kTraits[(uint8_t)piece] | kTraits[(uint8_t)captured]) & kKingTrait) unmakeDirectRare(b, m);
 }
 
 }  // namespace
@@ -456,8 +456,9 @@ void BitBoard::MakeMove(Move* m) {
   // The plain case: the named piece stands on its origin (so the code is
   // valid), no en passant, no promotion. Promotions are rare enough to take
   // the general path, which gives the same board.
-  if (m->enPassantVictim != 0 || m->promotion != 0 || from == to || piece == EMPTY ||
-      mailbox[(uint8_t)from] != piece) {
+  // One branch for the five tests, which nearly always fail together.
+  if ((m->enPassantVictim != 0) | (m->promotion != 0) | (from == to) | (piece == EMPTY) |
+      (mailbox[(uint8_t)from] != piece)) {
     makeBySquares(*this, m);
   } else {
     saveBlock(*this, m, true);
