@@ -43,17 +43,7 @@ constexpr Bitboard BitBoard::*kKinds[14] = {
     &BitBoard::blackPawns,
 };
 
-// The side's occupancy of each code, so that the mover's side is a load rather
-// than a branch on its colour; codes 0 and 7 name a side only to fill the table.
-constexpr Bitboard BitBoard::*kSides[14] = {
-    &BitBoard::whitePieces, &BitBoard::whitePieces, &BitBoard::whitePieces, &BitBoard::whitePieces,
-    &BitBoard::whitePieces, &BitBoard::whitePieces, &BitBoard::whitePieces, &BitBoard::whitePieces,
-    &BitBoard::blackPieces, &BitBoard::blackPieces, &BitBoard::blackPieces, &BitBoard::blackPieces,
-    &BitBoard::blackPieces, &BitBoard::blackPieces};
-
 constexpr Bitboard kCorners = 0x8100000000000081ULL;  // a1, h1, a8, h8
-
-inline bool isWhite(int p) { return p < BKING; }
 
 inline bool isKing(int p) { return p == WKING || p == BKING; }
 
@@ -61,19 +51,17 @@ inline bool isKing(int p) { return p == WKING || p == BKING; }
 enum : uint8_t { kPawnTrait = 1, kKingTrait = 2 };
 constexpr uint8_t kTraits[16] = {0, kKingTrait, 0, 0, 0, 0, kPawnTrait, 0, kKingTrait, 0, 0, 0, 0, kPawnTrait, 0, 0};
 
-// What a man of each code adds to the board's summaries, so that the direct
-// path applies a mover's and a victim's share without a test on the code:
-// the empty code adds nothing, and its side and file entries only take a
-// zero. `counts` runs in the board's order: white, black, all men, officers.
+// What a man of each code adds to the board's summaries, so that make and
+// unmake apply a victim's share, and a mover's pawn files, by loads rather
+// than by branches on the code, whose outcome the search cannot foresee.
+// Non-pawns count 0 on the files (of either side). `counts` runs in the
+// board's order: white, black, all men, officers.
 struct CodeShare {
   Bitboard BitBoard::*side;
   int (BitBoard::*pawnFiles)[9];
-  Bitboard present;          // all ones for a man, none for the empty code
-  Bitboard doubleStepFrom;   // a pawn's home rank
   uint32_t pawnKeyMask;
   int32_t pawns;
   int32_t counts[4];
-  int32_t doubleStep;        // to - from of a pawn's double step
 };
 
 constexpr CodeShare shareOf(int p) {
@@ -81,12 +69,9 @@ constexpr CodeShare shareOf(int p) {
   const bool pawn = p == WPAWN || p == BPAWN, king = p == WKING || p == BKING;
   return {black ? &BitBoard::blackPieces : &BitBoard::whitePieces,
           p == BPAWN ? &BitBoard::blackPawnsOnFile : &BitBoard::whitePawnsOnFile,
-          white || black ? ~Bitboard(0) : 0,
-          p == WPAWN ? Bitboard(0xff) << 8 : p == BPAWN ? Bitboard(0xff) << 48 : 0,
           pawn ? ~0u : 0u,
           pawn,
-          {white, black, white || black, (white || black) && !pawn && !king},
-          p == WPAWN ? 16 : p == BPAWN ? -16 : 0};
+          {white, black, white || black, (white || black) && !pawn && !king}};
 }
 
 constexpr CodeShare kShares[14] = {shareOf(0), shareOf(1), shareOf(2),  shareOf(3),  shareOf(4),
@@ -380,7 +365,7 @@ inline void makeDirect(BitBoard& b, Move* m, size_t from, size_t to, size_t piec
   b.mailbox[from] = EMPTY;
   b.mailbox[to] = (int8_t)piece;
   b.*kKinds[piece] ^= moved;
-  b.*kSides[piece] ^= moved;
+  b.*kShares[piece].side ^= moved;
   finishMove(b, 1);
 
   const unsigned traits = kTraits[piece] | kTraits[victim];
@@ -429,10 +414,10 @@ inline void unmakeDirect(BitBoard& b, const Move* m) {
   restoreState(b, m, true);
   b.mailbox[from] = (int8_t)piece;
   b.mailbox[to] = (int8_t)captured;
-  b.*kKinds[piece] ^= moved;
-  b.*kSides[piece] ^= moved;
-  finishMove(b, -1);
   const CodeShare& mover = kShares[(uint8_t)piece];
+  b.*kKinds[piece] ^= moved;
+  b.*mover.side ^= moved;
+  finishMove(b, -1);
   (b.*mover.pawnFiles)[fileOf[to]] -= mover.pawns;
   (b.*mover.pawnFiles)[fileOf[from]] += mover.pawns;
   if (captured != EMPTY) {
