@@ -41,11 +41,8 @@ class MoveScorer {
     const OrderingTables* t = searchOrderingTables();
     if (!t || onInputThread) return;
     history_ = t->history;
-    killer1_ = pair(t->killer1From[ply], t->killer1To[ply]);
-    killer2_ = pair(t->killer2From[ply], t->killer2To[ply]);
-    killer3_ = pair(t->killer3From[ply], t->killer3To[ply]);
-    hash_ = pair(t->hashMoveFrom, t->hashMoveTo);
-    iid_ = pair(t->iidMoveFrom, t->iidMoveTo);
+    tables_ = t;
+    ply_ = ply;
     for (int8_t from : {t->killer1From[ply], t->killer2From[ply], t->killer3From[ply], t->hashMoveFrom, t->iidMoveFrom})
       tableFroms_ |= kByteSquareBit.bit[static_cast<uint8_t>(from)];
   }
@@ -68,14 +65,21 @@ class MoveScorer {
     // Most moves start from no table move's square: one test skips the five.
     // The shift is bitOf(from) written out; the call changes GCC's layout of
     // every generator.
-    if (tableFroms_ & (Bitboard(1) << (from - 1))) {
-      const int move = pair(from, to);
-      if (move == killer1_) s += 1500;
-      if (move == killer2_) s += 1500;
-      if (move == killer3_) s += 1500;
-      if (move == hash_) s += 100000;
-      if (move == iid_) s += 1300;
-    }
+    if (tableFroms_ & (Bitboard(1) << (from - 1))) s += tableTerms(from, to);
+    return s;
+  }
+
+  // Out of the loops' way: few moves start where a table move does, so the
+  // tables are read only for those, not once per list.
+  [[gnu::noinline]] int32_t tableTerms(int from, int to) const {
+    const OrderingTables* t = tables_;
+    const int p = ply_, move = pair(from, to);
+    int32_t s = 0;
+    if (move == pair(t->killer1From[p], t->killer1To[p])) s += 1500;
+    if (move == pair(t->killer2From[p], t->killer2To[p])) s += 1500;
+    if (move == pair(t->killer3From[p], t->killer3To[p])) s += 1500;
+    if (move == pair(t->hashMoveFrom, t->hashMoveTo)) s += 100000;
+    if (move == pair(t->iidMoveFrom, t->iidMoveTo)) s += 1300;
     return s;
   }
 
@@ -89,8 +93,10 @@ class MoveScorer {
   // writing them. A table of zeros spares every move a test.
   const int32_t (*history_)[120];
   static const int32_t kNoHistory[65][120];
-  int killer1_ = 0, killer2_ = 0, killer3_ = 0, hash_ = 0, iid_ = 0;
-  // The squares the five table moves start from.
+  // The tables and ply the five table moves are read from on a match of
+  // tableFroms_, the squares they start from.
+  const OrderingTables* tables_ = nullptr;
+  int ply_ = 0;
   Bitboard tableFroms_ = 0;
 };
 
