@@ -25,6 +25,8 @@ Move* Search::selectMove(MoveList* list) {
     }
   }
   list->best = nullptr;
-  if (best != head) tradeWithHead(head, best);
+  // Unconditional: a trade of the head with itself changes nothing, and
+  // costs less than a branch that goes either way.
+  tradeWithHead(head, best);
   return list->Pop();
 }
