@@ -19,7 +19,7 @@
 template <bool Captures>
 struct ListSink {
   BitBoard* board;
-  MoveScorer scorer;
+  MoveScorer<Captures ? TableReads::kOnMatch : TableReads::kAtOnce> scorer;
   MoveNode* head = nullptr;
   MoveNode* best = nullptr;
   // Below any score, so that the first move becomes the best.
