@@ -19,7 +19,7 @@
 template <bool Captures>
 struct ListSink {
   BitBoard* board;
-  MoveScorer scorer;
+  MoveScorer<Captures ? TableReads::kOnMatch : TableReads::kAtOnce> scorer;
   MoveNode* head = nullptr;
   MoveNode* best = nullptr;
   // Below any score, so that the first move becomes the best.
@@ -35,11 +35,11 @@ struct ListSink {
     node->score = score;
     node->move = move;
     node->next = head;
-    // A node pushed later stands nearer the head, so it wins ties.
-    if (score >= bestScore) {
-      best = node;
-      bestScore = score;
-    }
+    // A node pushed later stands nearer the head, so it wins ties. Selects,
+    // not a branch: which push is best is data the predictor cannot learn.
+    const bool better = score >= bestScore;
+    best = better ? node : best;
+    bestScore = better ? score : bestScore;
     head = node;
     ++count;
   }

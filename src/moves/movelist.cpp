@@ -19,10 +19,10 @@ void MoveList::Push(Move* move) {
   best = nullptr;
 }
 
-const int32_t MoveScorer::kNoHistory[65][120] = {};
+const int32_t kNoHistory[65][120] = {};
 
 void MoveList::Push(Move* move, int ply, BitBoard* board) {
-  PushScored(move, MoveScorer(ply, board).score(move->from, move->to, move->piece));
+  PushScored(move, MoveScorer<>(ply, board).score(move->from, move->to, move->piece));
 }
 
 Move* MoveList::Pop() {

@@ -34,6 +34,15 @@ struct ByteSquareBit {
 };
 inline constexpr ByteSquareBit kByteSquareBit{};
 
+// All zeros: the history a scorer reads when the tables are left out.
+extern const int32_t kNoHistory[65][120];
+
+// When a scorer reads the five table moves: all when it is made, or only for
+// a move from one of their squares. Quiet lists meet those squares often
+// (killers are quiet moves); capture lists, mostly in quiescence, seldom.
+enum class TableReads { kAtOnce, kOnMatch };
+
+template <TableReads Reads = TableReads::kAtOnce>
 class MoveScorer {
  public:
   // Inline, so that a generator keeps the scorer in registers.
@@ -41,11 +50,16 @@ class MoveScorer {
     const OrderingTables* t = searchOrderingTables();
     if (!t || onInputThread) return;
     history_ = t->history;
-    killer1_ = pair(t->killer1From[ply], t->killer1To[ply]);
-    killer2_ = pair(t->killer2From[ply], t->killer2To[ply]);
-    killer3_ = pair(t->killer3From[ply], t->killer3To[ply]);
-    hash_ = pair(t->hashMoveFrom, t->hashMoveTo);
-    iid_ = pair(t->iidMoveFrom, t->iidMoveTo);
+    if (Reads == TableReads::kOnMatch) {
+      tables_ = t;
+      ply_ = ply;
+    } else {
+      killer1_ = pair(t->killer1From[ply], t->killer1To[ply]);
+      killer2_ = pair(t->killer2From[ply], t->killer2To[ply]);
+      killer3_ = pair(t->killer3From[ply], t->killer3To[ply]);
+      hash_ = pair(t->hashMoveFrom, t->hashMoveTo);
+      iid_ = pair(t->iidMoveFrom, t->iidMoveTo);
+    }
     for (int8_t from : {t->killer1From[ply], t->killer2From[ply], t->killer3From[ply], t->hashMoveFrom, t->iidMoveFrom})
       tableFroms_ |= kByteSquareBit.bit[static_cast<uint8_t>(from)];
   }
@@ -69,6 +83,7 @@ class MoveScorer {
     // The shift is bitOf(from) written out; the call changes GCC's layout of
     // every generator.
     if (tableFroms_ & (Bitboard(1) << (from - 1))) {
+      if (Reads == TableReads::kOnMatch) return s + tableTermsRead(from, to);
       const int move = pair(from, to);
       if (move == killer1_) s += 1500;
       if (move == killer2_) s += 1500;
@@ -76,6 +91,19 @@ class MoveScorer {
       if (move == hash_) s += 100000;
       if (move == iid_) s += 1300;
     }
+    return s;
+  }
+
+  // Out of the loops' way, so that they keep their registers.
+  [[gnu::noinline]] int32_t tableTermsRead(int from, int to) const {
+    const OrderingTables* t = tables_;
+    const int p = ply_, move = pair(from, to);
+    int32_t s = 0;
+    if (move == pair(t->killer1From[p], t->killer1To[p])) s += 1500;
+    if (move == pair(t->killer2From[p], t->killer2To[p])) s += 1500;
+    if (move == pair(t->killer3From[p], t->killer3To[p])) s += 1500;
+    if (move == pair(t->hashMoveFrom, t->hashMoveTo)) s += 100000;
+    if (move == pair(t->iidMoveFrom, t->iidMoveTo)) s += 1300;
     return s;
   }
 
@@ -88,9 +116,11 @@ class MoveScorer {
   // exists, and on the input thread, which lists moves while a search may be
   // writing them. A table of zeros spares every move a test.
   const int32_t (*history_)[120];
-  static const int32_t kNoHistory[65][120];
+  // The five table moves as pairs (read at once), or the tables and ply to
+  // read them from (on a match); the squares they start from.
   int killer1_ = 0, killer2_ = 0, killer3_ = 0, hash_ = 0, iid_ = 0;
-  // The squares the five table moves start from.
+  const OrderingTables* tables_ = nullptr;
+  int ply_ = 0;
   Bitboard tableFroms_ = 0;
 };
 

@@ -14,11 +14,19 @@ Move* Search::selectMove(MoveList* list) {
   }
 #endif
   if (!best) {
+    // Selects rather than a branch per node, which would mispredict often.
     best = head;
-    for (MoveNode* n = head->next; n; n = n->next)
-      if (n->score > best->score) best = n;
+    int32_t top = head->score;
+    for (MoveNode* n = head->next; n; n = n->next) {
+      const int32_t s = n->score;
+      const bool better = s > top;
+      best = better ? n : best;
+      top = better ? s : top;
+    }
   }
   list->best = nullptr;
-  if (best != head) tradeWithHead(head, best);
+  // Unconditional: a trade of the head with itself changes nothing, and
+  // costs less than a branch that goes either way.
+  tradeWithHead(head, best);
   return list->Pop();
 }

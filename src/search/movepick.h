@@ -6,7 +6,9 @@
 #include <cassert>
 #include <climits>
 #include <cstdint>
-#if defined(__SSE2__)
+#if defined(__SSE4_1__)
+#include <smmintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -66,10 +68,14 @@ class MovePicker {
   }
 
 #if defined(__SSE2__)
-  // SSE2 has no signed maximum of 32-bit lanes: a compare and a blend.
   static __m128i larger(__m128i a, __m128i b) {
+#if defined(__SSE4_1__)
+    return _mm_max_epi32(a, b);
+#else
+    // SSE2 has no signed maximum of 32-bit lanes: a compare and a blend.
     const __m128i greater = _mm_cmpgt_epi32(a, b);
     return _mm_or_si128(_mm_and_si128(greater, a), _mm_andnot_si128(greater, b));
+#endif
   }
 
   // The first slot holding the highest score: the maximum over the groups
