@@ -162,6 +162,31 @@ TEST_F(MoveOrdering, TablesAddTheirBonuses) {
   EXPECT_EQ(score(5), 4697 + 3000 + 100000 + 1300);
 }
 
+// The generators score from the tables their own way (captures read the
+// table moves only on a match of their squares): every generated node must
+// carry the score Push gives the same move.
+TEST_F(MoveOrdering, GeneratedScoresAreThoseOfPush) {
+  auto board = fenBoard("5kR1/1b6/8/8/3q4/8/2pP4/3QK2R b - - 0 1");
+  ASSERT_TRUE(board);
+  OrderingTables& t = theSearch->ordering;
+  t.history[B7][H1] = 7;
+  t.history[D4][A1] = -3;
+  t.killer1From[5] = B7, t.killer1To[5] = H1;  // a capture
+  t.killer2From[5] = D4, t.killer2To[5] = A1;  // a quiet move
+  t.killer3From[5] = B7, t.killer3To[5] = A6;
+  t.hashMoveFrom = D4, t.hashMoveTo = D2;
+  t.iidMoveFrom = D4, t.iidMoveTo = A1;
+  for (MoveList* (*generate)(BitBoard*, int) : {genCaps, genNonCaps}) {
+    std::unique_ptr<MoveList> list(generate(board.get(), 5));
+    ASSERT_GT(list->count, 0);
+    for (const MoveNode* n = list->head; n; n = n->next) {
+      const Move* m = n->move;
+      EXPECT_EQ(n->score, scoreOf(board.get(), new Move(m->from, m->to, m->promotion, m->enPassantVictim, m->piece), 5))
+          << textOf(m);
+    }
+  }
+}
+
 TEST_F(MoveOrdering, WithoutASearchOnlyTheCaptureCounts) {
   auto board = fenBoard("5kR1/1b6/8/8/3q4/8/2pP4/3QK2R b - - 0 1");
   ASSERT_TRUE(board);
