@@ -131,6 +131,11 @@ class BitBoard {
 
   // Evaluation from the side to move's view.
   int Evaluate(short alpha, short beta);
+  // Evaluate's two halves: the score when no positional term is needed
+  // (drawn material, or material beyond the window's margin), false when
+  // one is; and the score with the terms.
+  bool materialScore(short alpha, short beta, int& score) const;
+  int positionalEvaluate() const;
 
   // Printouts.
   void printASCII();

@@ -28,11 +28,20 @@ const int kEndgamePieces = 4;
 }
 }  // namespace
 
-int BitBoard::Evaluate(short alpha, short beta) {
-  if (totalPieces < 5 && isDrawnMaterial(*this)) return 0;
+bool BitBoard::materialScore(short alpha, short beta, int& score) const {
+  if (totalPieces < 5 && isDrawnMaterial(*this)) {
+    score = 0;
+    return true;
+  }
+  const int m = sideToMove == WHITE ? material : -material;
+  score = m;
+  return m < alpha - kLazyMargin || m > beta + kLazyMargin;
+}
 
-  const bool whiteToMove = sideToMove == WHITE;
-  const int m = whiteToMove ? material : -material;
-  if (m < alpha - kLazyMargin || m > beta + kLazyMargin) return m;
-  return positionalScore(*this, whiteToMove);
+int BitBoard::positionalEvaluate() const { return positionalScore(*this, sideToMove == WHITE); }
+
+int BitBoard::Evaluate(short alpha, short beta) {
+  int score;
+  if (materialScore(alpha, beta, score)) return score;
+  return positionalEvaluate();
 }

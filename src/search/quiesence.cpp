@@ -4,10 +4,22 @@
 #include "search/nodesteps.h"
 #include "search/search.h"
 
+// Most nodes are scored by material alone. Their path then ends in a jump
+// with no call before it, so the node saves no registers; the evaluation
+// with the positional terms goes out of line.
 int16_t Search::quiesence(int16_t alpha, int16_t beta) {
   // Captures found here must not inherit the hash move of some earlier node.
   ordering.hashMoveFrom = ordering.hashMoveTo = 0;
-  const int16_t stand = static_cast<int16_t>(board->Evaluate(alpha, beta));
+  int stand;
+  if (!board->materialScore(alpha, beta, stand)) return quiesenceWithTerms(alpha, beta);
+  return fromStandPat(alpha, beta, static_cast<int16_t>(stand));
+}
+
+int16_t Search::quiesenceWithTerms(int16_t alpha, int16_t beta) {
+  return fromStandPat(alpha, beta, static_cast<int16_t>(board->positionalEvaluate()));
+}
+
+inline int16_t Search::fromStandPat(int16_t alpha, int16_t beta, int16_t stand) {
   if (stand >= alpha) {
     alpha = stand;
     if (stand >= beta) return beta;

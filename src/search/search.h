@@ -129,6 +129,10 @@ class Search {
   void Go(Move* result, BitBoard* gameBoard);
   int16_t alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool nullFlag);
   int16_t quiesence(int16_t alpha, int16_t beta);
+  // Quiescence from its stand pat, for a node whose evaluation needed the
+  // positional terms (out of line) or did not.
+  [[gnu::noinline]] int16_t quiesenceWithTerms(int16_t alpha, int16_t beta);
+  int16_t fromStandPat(int16_t alpha, int16_t beta, int16_t stand);
   // Quiescence after the stand pat: the captures, best first.
   [[gnu::noinline]] int16_t searchCaptures(int16_t alpha, int16_t beta, int16_t stand);
   bool reportGameEnd(MoveList* legalMoves, BitBoard* gameBoard);
