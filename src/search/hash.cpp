@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 #include "board/bitboard.h"
 #include "board/output.h"
 #include "board/placement.h"
@@ -42,6 +44,21 @@ bool entryMatches(const HashEntry& e, const BitBoard& b, uint8_t searchColor) {
          e.whiteLongCastle == b.whiteLongCastle && e.blackShortCastle == b.blackShortCastle &&
          e.blackLongCastle == b.blackLongCastle && e.key == b.hashKey && e.sideToMove == b.sideToMove &&
          e.searchColor == searchColor && e.depthLeft > 0;
+}
+
+// The three tables are read at random, so a probe often misses the
+// processor's cache of page addresses. They share one block, which is put on
+// large pages (2 MB) where the system offers them once it fills at least
+// half of one; a smaller block stays on plain pages rather than be rounded up.
+void* tablesAllocate(size_t bytes) {
+  constexpr size_t kLargePage = size_t(2) << 20;
+  if (bytes < kLargePage / 2) return std::malloc(bytes);
+  const size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+  void* p = std::aligned_alloc(kLargePage, rounded);
+#ifdef MADV_HUGEPAGE
+  if (p) madvise(p, rounded, MADV_HUGEPAGE);
+#endif
+  return p;
 }
 
 void printSizes(int32_t mask) {
@@ -99,18 +116,17 @@ bool Hash::allocate(int32_t m) {
     return false;
   }
   const size_t n = (size_t)m + 1;
-  table = new (std::nothrow) HashEntry[n];
-  pawnTable = new (std::nothrow) PawnEntry[n];
-  stale = new (std::nothrow) uint8_t[n];
-  if (ready()) return true;
-  release();
-  return false;
+  static_assert(sizeof(HashEntry) % alignof(PawnEntry) == 0, "the pawn table follows the entries");
+  char* block = static_cast<char*>(tablesAllocate(n * (sizeof(HashEntry) + sizeof(PawnEntry) + 1)));
+  if (!block) return false;
+  table = reinterpret_cast<HashEntry*>(block);
+  pawnTable = reinterpret_cast<PawnEntry*>(block + n * sizeof(HashEntry));
+  stale = reinterpret_cast<uint8_t*>(block + n * (sizeof(HashEntry) + sizeof(PawnEntry)));
+  return true;
 }
 
 void Hash::release() {
-  delete[] table;
-  delete[] pawnTable;
-  delete[] stale;
+  std::free(table);
   table = nullptr;
   pawnTable = nullptr;
   stale = nullptr;

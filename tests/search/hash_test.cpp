@@ -2,6 +2,8 @@
 // rules, and the allocation with its out-of-memory fallback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -233,6 +235,29 @@ TEST_F(HashTable, ClearAndMarkStaleReachTheLastEntry) {
   EXPECT_EQ(hash->table[last].key, 0u);
   EXPECT_EQ(hash->pawnTable[last].key, 0u);
   EXPECT_EQ(hash->pawnTable[last].score, 0);
+}
+
+// The three tables share one allocation: each filled whole with its own
+// byte must leave the others intact, for a small table and for one large
+// enough to go on large pages.
+TEST(HashTables, DoNotOverlap) {
+  for (int32_t mask : {Hash::kMinMask, int32_t{0xfffff}}) {
+    testing::internal::CaptureStdout();
+    Hash hash(mask);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(hash.ready());
+    const size_t n = static_cast<size_t>(hash.mask) + 1;
+    std::memset(static_cast<void*>(hash.table), 0xab, n * sizeof(HashEntry));
+    std::memset(static_cast<void*>(hash.pawnTable), 0xcd, n * sizeof(PawnEntry));
+    std::memset(hash.stale, 0x5a, n);
+    auto filledWith = [](const void* p, size_t bytes, unsigned char value) {
+      const unsigned char* c = static_cast<const unsigned char*>(p);
+      return std::all_of(c, c + bytes, [value](unsigned char b) { return b == value; });
+    };
+    EXPECT_TRUE(filledWith(hash.table, n * sizeof(HashEntry), 0xab)) << mask;
+    EXPECT_TRUE(filledWith(hash.pawnTable, n * sizeof(PawnEntry), 0xcd)) << mask;
+    EXPECT_TRUE(filledWith(hash.stale, n, 0x5a)) << mask;
+  }
 }
 
 std::string constructionOutput(int32_t mask, int failures, bool* ready, int32_t* finalMask) {
