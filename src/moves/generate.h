@@ -21,9 +21,9 @@ struct ListSink {
   BitBoard* board;
   MoveScorer<Captures ? TableReads::kOnMatch : TableReads::kAtOnce> scorer;
   MoveNode* head = nullptr;
-  MoveNode* best = nullptr;
-  // Below any score, so that the first move becomes the best.
-  int32_t bestScore = INT32_MIN;
+  // Until the first push, a stand-in scored below any move, so that the
+  // best score is read from the best node and not kept apart.
+  MoveNode* best = &noBest;
   int count = 0;
 
   ListSink(BitBoard* b, int ply) : board(b), scorer(ply, b) {}
@@ -37,13 +37,14 @@ struct ListSink {
     node->next = head;
     // A node pushed later stands nearer the head, so it wins ties. Selects,
     // not a branch: which push is best is data the predictor cannot learn.
-    const bool better = score >= bestScore;
-    best = better ? node : best;
-    bestScore = better ? score : bestScore;
+    best = score >= best->score ? node : best;
     head = node;
     ++count;
   }
-  MoveList* list() const { return new MoveList(head, static_cast<int16_t>(count), best); }
+  MoveList* list() const { return new MoveList(head, static_cast<int16_t>(count), count ? best : nullptr); }
+
+  // Never written: every score beats it.
+  static inline MoveNode noBest{INT32_MIN, nullptr, nullptr};
 };
 
 // The list of one generator's moves: generate runs inlined, with the sink
