@@ -32,12 +32,12 @@ template <int Dir>
 }
 
 // Nearest first: upwards on a climbing line, downwards on a falling one.
-template <int Dir, class Sink>
-[[gnu::always_inline]] inline void addRun(Sink& sink, int from, int8_t piece, Bitboard run) {
+template <int Dir, class Sink, class Origin>
+[[gnu::always_inline]] inline void addRun(Sink& sink, const Origin& origin, Bitboard run) {
   if (ascending(Dir)) {
-    for (; run; run &= run - 1) sink.add(from, lowSquare(run), piece);
+    for (; run; run &= run - 1) sink.add(origin, lowSquare(run));
   } else {
-    for (; run; run ^= Bitboard(1) << (63 ^ __builtin_clzll(run))) sink.add(from, 64 - __builtin_clzll(run), piece);
+    for (; run; run ^= Bitboard(1) << (63 ^ __builtin_clzll(run))) sink.add(origin, 64 - __builtin_clzll(run));
   }
 }
 
@@ -46,11 +46,11 @@ template <int FirstDir, class Sink>
 [[gnu::always_inline]] inline void sliderMoves(Sink& sink, Bitboard sliders, Bitboard alone, int8_t aloneCode,
                  int8_t queenCode, Bitboard occupied) {
   forEachSquare(sliders, [&](int from) QUORVATH_INLINE {
-    int8_t piece = (alone & bitOf(from)) ? aloneCode : queenCode;
-    addRun<FirstDir>(sink, from, piece, emptyRun<FirstDir>(from, occupied));
-    addRun<FirstDir + 1>(sink, from, piece, emptyRun<FirstDir + 1>(from, occupied));
-    addRun<FirstDir + 2>(sink, from, piece, emptyRun<FirstDir + 2>(from, occupied));
-    addRun<FirstDir + 3>(sink, from, piece, emptyRun<FirstDir + 3>(from, occupied));
+    const auto origin = sink.origin(from, (alone & bitOf(from)) ? aloneCode : queenCode);
+    addRun<FirstDir>(sink, origin, emptyRun<FirstDir>(from, occupied));
+    addRun<FirstDir + 1>(sink, origin, emptyRun<FirstDir + 1>(from, occupied));
+    addRun<FirstDir + 2>(sink, origin, emptyRun<FirstDir + 2>(from, occupied));
+    addRun<FirstDir + 3>(sink, origin, emptyRun<FirstDir + 3>(from, occupied));
   });
 }
 
@@ -84,11 +84,10 @@ template <int Colour, class Sink>
   Bitboard occupied = b->whitePieces | b->blackPieces;
   Bitboard empty = ~occupied;
   forEachSquare(A::knights(b), [&](int from) QUORVATH_INLINE {
-    forEachSquare(b->knightAttacks[from] & empty, [&](int to) QUORVATH_INLINE { sink.add(from, to, A::KNIGHT); });
+    addTargets(sink, from, A::KNIGHT, b->knightAttacks[from] & empty);
   });
   int king = A::kingSquare(b);
-  if (onBoard(king))
-    forEachSquare(b->kingAttacks[king] & empty, [&](int to) QUORVATH_INLINE { sink.add(king, to, A::KING); });
+  if (onBoard(king)) addTargets(sink, king, A::KING, b->kingAttacks[king] & empty);
   pawnAdvances<Colour>(sink, empty);
   Bitboard rooks = A::rooks(b), bishops = A::bishops(b), queens = A::queens(b);
   sliderMoves<EAST>(sink, rooks | queens, rooks, A::ROOK, A::QUEEN, occupied);
