@@ -1,5 +1,9 @@
 // Pseudo-legal moves that capture nothing, in the fixed order: knights,
 // king, pawns, rooks and queens, bishops and queens, then castling.
+#if defined(__LZCNT__)
+#include <immintrin.h>
+#endif
+
 #include "moves/generate.h"
 #include "moves/rules.h"
 
@@ -23,12 +27,21 @@ template <int Colour, class Sink>
   });
 }
 
-// The empty squares of a line up to its first piece: the line's ray less the
-// ray beyond that piece (square 0's ray, empty, when the line is clear),
-// less the piece.
+// The empty squares of a line up to its first piece, without a branch for a
+// clear line. Climbing: the pieces on the ray less one have every square
+// below the first piece set, and above it only pieces, which the mask of
+// empty squares takes out; a clear ray gives all squares. Falling (with
+// LZCNT): every square above the line's highest piece, all of them for a
+// clear line; the highest piece of a falling ray is never square 64.
 template <int Dir>
 [[gnu::always_inline]] inline Bitboard emptyRun(int from, Bitboard occupied) {
-  return (kRays.ray[Dir][from] ^ kRays.ray[Dir][firstBlocker(Dir, from, occupied)]) & ~occupied;
+  const Bitboard ray = kRays.ray[Dir][from], pieces = ray & occupied;
+  if (ascending(Dir)) return ray & ~occupied & (pieces - 1);
+#if defined(__LZCNT__)
+  return ray & ~occupied & (~Bitboard(0) << ((64 - _lzcnt_u64(pieces)) & 63));
+#else
+  return (ray ^ kRays.ray[Dir][firstBlocker(Dir, from, occupied)]) & ~occupied;
+#endif
 }
 
 // Nearest first: upwards on a climbing line, downwards on a falling one.

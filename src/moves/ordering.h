@@ -80,22 +80,23 @@ class MoveScorer {
     return {from, piece, history_[from], kCaptureTerm.value[piece], (tableFroms_ & (Bitboard(1) << (from - 1))) != 0};
   }
 
+  // An empty target's term (row EMPTY) is 0.
   [[gnu::always_inline]] int32_t score(int from, int to, int piece) const {
-    const int victim = board_->mailbox[static_cast<uint8_t>(to)];
-    const Origin o = origin(from, static_cast<int8_t>(piece));
-    return victim != EMPTY ? tableScore(o, to) + o.terms[victim] : tableScore(o, to);
+    return scoreCapture(origin(from, static_cast<int8_t>(piece)), to);
   }
   // For a generator that knows its kind of move: a capture's target holds
-  // the victim, or is empty for en passant, whose term (row EMPTY) is 0; a
-  // quiet move's target is always empty.
+  // the victim, or is empty for en passant; a quiet move's target is always
+  // empty.
   [[gnu::always_inline]] int32_t scoreCapture(const Origin& o, int to) const {
-    return tableScore(o, to) + o.terms[board_->mailbox[static_cast<uint8_t>(to)]];
+    return tableScore(o, to, o.terms[board_->mailbox[static_cast<uint8_t>(to)]]);
   }
-  [[gnu::always_inline]] int32_t scoreQuiet(const Origin& o, int to) const { return tableScore(o, to); }
+  [[gnu::always_inline]] int32_t scoreQuiet(const Origin& o, int to) const { return tableScore(o, to, 0); }
 
  private:
-  [[gnu::always_inline]] int32_t tableScore(const Origin& o, int to) const {
-    int32_t s = o.history[to];
+  // The capture term is added before the test, so that the sum need not
+  // wait in memory across the rare call.
+  [[gnu::always_inline]] int32_t tableScore(const Origin& o, int to, int32_t term) const {
+    int32_t s = o.history[to] + term;
     // Most moves start from no table move's square: one test skips the five.
     if (o.tabled) {
       if (Reads == TableReads::kOnMatch) return s + tableTermsRead(o.from, to);
