@@ -2,20 +2,41 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: all build engine run install test clean asan tsan
+.PHONY: all profile build engine run install test clean asan tsan
 
 all: build
 
+# Release builds are optimised for a recorded run of the search bench: an
+# instrumented build beside $(BUILD) runs it (again only when its code has
+# changed), then $(BUILD) is compiled with the profile. PGO=0 builds without.
+PGO ?= 1
+PROFILE_BUILD = $(BUILD)-profile
+PROFILE_DATA = $(abspath $(PROFILE_BUILD))/data
+ifeq ($(PGO),0)
+PROFILE_STEP =
+USE_PROFILE = -DQUORVATH_PROFILE=
+else
+PROFILE_STEP = profile
+USE_PROFILE = -DQUORVATH_PROFILE=use -DQUORVATH_PROFILE_DATA=$(PROFILE_DATA)
+endif
+
+profile:
+	cmake -S . -B $(PROFILE_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUORVATH_TESTS=OFF \
+	  -DQUORVATH_PROFILE=generate -DQUORVATH_PROFILE_DATA=$(PROFILE_DATA)
+	cmake --build $(PROFILE_BUILD) --target bench -j $(JOBS)
+	tools/take_profile.sh $(PROFILE_BUILD)/bench $(PROFILE_DATA)
+
 # Everything: the engine, the tools and the tests (needs GoogleTest).
-build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUORVATH_TESTS=ON
+build: $(PROFILE_STEP)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUORVATH_TESTS=ON $(USE_PROFILE)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The engine alone, so that playing needs only a compiler and CMake. A build
 # folder configured before keeps its settings: switching the tests off there
 # would only have "make test" configure them back.
-engine:
+engine: $(PROFILE_STEP)
 	test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUORVATH_TESTS=OFF
+	cmake -S . -B $(BUILD) $(USE_PROFILE)
 	cmake --build $(BUILD) --target quorvath -j $(JOBS)
 
 run: engine
@@ -48,4 +69,4 @@ tsan:
 	tools/sanitizer_tests.sh tsan build-tsan -R '$(TSAN_TESTS)' -E '$(GUI_TESTS)'
 
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-fuzz
+	rm -rf $(BUILD) $(PROFILE_BUILD) build-asan build-tsan build-fuzz
