@@ -1,6 +1,10 @@
 // Pseudo-legal captures, capturing promotions and en passant, pushed in the
 // fixed order that later decides node counts: knights, king, pawns, en
 // passant, rooks and queens along lines, bishops and queens along diagonals.
+#if defined(__LZCNT__)
+#include <immintrin.h>
+#endif
+
 #include "moves/generate.h"
 #include "moves/rules.h"
 
@@ -51,7 +55,13 @@ template <int Colour, class Sink>
 // The nearest piece of a line as a single bit: lowest for a line that
 // climbs, highest for one that falls; no bit for an empty line.
 inline Bitboard nearestUp(Bitboard line) { return line & (0 - line); }
+#if defined(__LZCNT__)
+// LZCNT gives 64 for an empty line, which the shift takes as 0: the top bit,
+// which the mask then clears.
+inline Bitboard nearestDown(Bitboard line) { return (Bitboard(1) << 63 >> (_lzcnt_u64(line) & 63)) & line; }
+#else
 inline Bitboard nearestDown(Bitboard line) { return (Bitboard(1) << (63 ^ __builtin_clzll(line | 1))) & line; }
+#endif
 
 // One capture at most per line: the first piece met, when it is an enemy.
 // The four nearest pieces are found without branching, and a slider that
@@ -71,11 +81,11 @@ template <int FirstDir, class Sink>
     const Bitboard third = nearestUp(kRays.ray[FirstDir + 2][from] & occupied) & enemy;
     const Bitboard fourth = nearestDown(kRays.ray[FirstDir + 3][from] & occupied) & enemy;
     if (!(first | second | third | fourth)) return;
-    int8_t piece = (alone & bitOf(from)) ? aloneCode : queenCode;
-    if (first) sink.add(from, lowSquare(first), piece);
-    if (second) sink.add(from, lowSquare(second), piece);
-    if (third) sink.add(from, lowSquare(third), piece);
-    if (fourth) sink.add(from, lowSquare(fourth), piece);
+    const auto origin = sink.origin(from, (alone & bitOf(from)) ? aloneCode : queenCode);
+    if (first) sink.add(origin, lowSquare(first));
+    if (second) sink.add(origin, lowSquare(second));
+    if (third) sink.add(origin, lowSquare(third));
+    if (fourth) sink.add(origin, lowSquare(fourth));
   });
 }
 
@@ -86,11 +96,10 @@ template <int Colour, class Sink>
   Bitboard enemy = Colour == WHITE ? b->blackPieces : b->whitePieces;
   Bitboard occupied = b->whitePieces | b->blackPieces;
   forEachSquare(A::knights(b), [&](int from) QUORVATH_INLINE {
-    forEachSquare(b->knightAttacks[from] & enemy, [&](int to) QUORVATH_INLINE { sink.add(from, to, A::KNIGHT); });
+    addTargets(sink, from, A::KNIGHT, b->knightAttacks[from] & enemy);
   });
   int king = A::kingSquare(b);
-  if (onBoard(king))
-    forEachSquare(b->kingAttacks[king] & enemy, [&](int to) QUORVATH_INLINE { sink.add(king, to, A::KING); });
+  if (onBoard(king)) addTargets(sink, king, A::KING, b->kingAttacks[king] & enemy);
   pawnCaptures<Colour>(sink, enemy);
   enPassant<Colour>(sink);
   Bitboard rooks = A::rooks(b), bishops = A::bishops(b), queens = A::queens(b);

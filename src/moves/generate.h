@@ -21,29 +21,38 @@ struct ListSink {
   BitBoard* board;
   MoveScorer<Captures ? TableReads::kOnMatch : TableReads::kAtOnce> scorer;
   MoveNode* head = nullptr;
-  MoveNode* best = nullptr;
-  // Below any score, so that the first move becomes the best.
-  int32_t bestScore = INT32_MIN;
+  // Until the first push, a stand-in scored below any move, so that the
+  // best score is read from the best node and not kept apart.
+  MoveNode* best = &noBest;
   int count = 0;
 
+  using Scorer = MoveScorer<Captures ? TableReads::kOnMatch : TableReads::kAtOnce>;
+  using Origin = typename Scorer::Origin;
+
   ListSink(BitBoard* b, int ply) : board(b), scorer(ply, b) {}
-  // Inlined into every generator loop: a call per move costs more than the push.
+  // For a piece with several targets: what they share is looked up once.
+  [[gnu::always_inline]] Origin origin(int from, int8_t piece) const { return scorer.origin(from, piece); }
   [[gnu::always_inline]] void add(int from, int to, int8_t piece, int8_t promotion = 0, int8_t victim = 0) {
-    Move* move = new Move(static_cast<int8_t>(from), static_cast<int8_t>(to), promotion, victim, piece);
-    const int32_t score = Captures ? scorer.scoreCapture(from, to, piece) : scorer.scoreQuiet(from, to);
+    add(origin(from, piece), to, promotion, victim);
+  }
+  // Inlined into every generator loop: a call per move costs more than the push.
+  [[gnu::always_inline]] void add(const Origin& o, int to, int8_t promotion = 0, int8_t victim = 0) {
+    Move* move = new Move(static_cast<int8_t>(o.from), static_cast<int8_t>(to), promotion, victim, o.piece);
+    const int32_t score = Captures ? scorer.scoreCapture(o, to) : scorer.scoreQuiet(o, to);
     MoveNode* node = new MoveNode;
     node->score = score;
     node->move = move;
     node->next = head;
     // A node pushed later stands nearer the head, so it wins ties. Selects,
     // not a branch: which push is best is data the predictor cannot learn.
-    const bool better = score >= bestScore;
-    best = better ? node : best;
-    bestScore = better ? score : bestScore;
+    best = score >= best->score ? node : best;
     head = node;
     ++count;
   }
-  MoveList* list() const { return new MoveList(head, static_cast<int16_t>(count), best); }
+  MoveList* list() const { return new MoveList(head, static_cast<int16_t>(count), count ? best : nullptr); }
+
+  // Never written: every score beats it.
+  static inline MoveNode noBest{INT32_MIN, nullptr, nullptr};
 };
 
 // The list of one generator's moves: generate runs inlined, with the sink
@@ -61,9 +70,21 @@ struct CompactMove {
   int16_t from, to, promotion, victim, piece;
 };
 
+// The flat sinks keep a move's square and piece only: an origin is the pair.
+template <class Sink>
+struct PlainOrigins {
+  struct Origin {
+    int from;
+    int8_t piece;
+  };
+  static Origin origin(int from, int8_t piece) { return {from, piece}; }
+  void add(const Origin& o, int to) { static_cast<Sink*>(this)->add(o.from, to, o.piece); }
+};
+
 // Room for every move of any set-up position: n pieces of one colour reach
 // at most min(27, 64 - n) squares each, which never adds up to 1000.
-struct BufferSink {
+struct BufferSink : PlainOrigins<BufferSink> {
+  using PlainOrigins::add;
   static constexpr int kCapacity = 1024;
   BitBoard* board;
   int count = 0;
@@ -79,7 +100,8 @@ struct BufferSink {
 // counted, the others are kept for the test. Such a move is no king move and
 // no en-passant capture, and its piece stands on none of the doubtful
 // squares (the pinned pieces, or every square when the king is in check).
-struct CountingSink {
+struct CountingSink : PlainOrigins<CountingSink> {
+  using PlainOrigins::add;
   BitBoard* board;
   Bitboard doubtful;
   int8_t ownKing;
@@ -105,6 +127,14 @@ template <int Colour, class Sink>
   sink.add(from, to, A::PAWN, A::ROOK);
   sink.add(from, to, A::PAWN, A::KNIGHT);
   sink.add(from, to, A::PAWN, A::BISHOP);
+}
+
+// One piece's moves to a set of targets, in scan order.
+template <class Sink>
+[[gnu::always_inline]] inline void addTargets(Sink& sink, int from, int8_t piece, Bitboard targets) {
+  if (!targets) return;
+  const auto origin = sink.origin(from, piece);
+  forEachSquare(targets, [&](int to) QUORVATH_INLINE { sink.add(origin, to); });
 }
 
 template <class Sink>

@@ -1,5 +1,9 @@
 // Pseudo-legal moves that capture nothing, in the fixed order: knights,
 // king, pawns, rooks and queens, bishops and queens, then castling.
+#if defined(__LZCNT__)
+#include <immintrin.h>
+#endif
+
 #include "moves/generate.h"
 #include "moves/rules.h"
 
@@ -23,21 +27,30 @@ template <int Colour, class Sink>
   });
 }
 
-// The empty squares of a line up to its first piece: the line's ray less the
-// ray beyond that piece (square 0's ray, empty, when the line is clear),
-// less the piece.
+// The empty squares of a line up to its first piece, without a branch for a
+// clear line. Climbing: the pieces on the ray less one have every square
+// below the first piece set, and above it only pieces, which the mask of
+// empty squares takes out; a clear ray gives all squares. Falling (with
+// LZCNT): every square above the line's highest piece, all of them for a
+// clear line; the highest piece of a falling ray is never square 64.
 template <int Dir>
 [[gnu::always_inline]] inline Bitboard emptyRun(int from, Bitboard occupied) {
-  return (kRays.ray[Dir][from] ^ kRays.ray[Dir][firstBlocker(Dir, from, occupied)]) & ~occupied;
+  const Bitboard ray = kRays.ray[Dir][from], pieces = ray & occupied;
+  if (ascending(Dir)) return ray & ~occupied & (pieces - 1);
+#if defined(__LZCNT__)
+  return ray & ~occupied & (~Bitboard(0) << ((64 - _lzcnt_u64(pieces)) & 63));
+#else
+  return (ray ^ kRays.ray[Dir][firstBlocker(Dir, from, occupied)]) & ~occupied;
+#endif
 }
 
 // Nearest first: upwards on a climbing line, downwards on a falling one.
-template <int Dir, class Sink>
-[[gnu::always_inline]] inline void addRun(Sink& sink, int from, int8_t piece, Bitboard run) {
+template <int Dir, class Sink, class Origin>
+[[gnu::always_inline]] inline void addRun(Sink& sink, const Origin& origin, Bitboard run) {
   if (ascending(Dir)) {
-    for (; run; run &= run - 1) sink.add(from, lowSquare(run), piece);
+    for (; run; run &= run - 1) sink.add(origin, lowSquare(run));
   } else {
-    for (; run; run ^= Bitboard(1) << (63 ^ __builtin_clzll(run))) sink.add(from, 64 - __builtin_clzll(run), piece);
+    for (; run; run ^= Bitboard(1) << (63 ^ __builtin_clzll(run))) sink.add(origin, 64 - __builtin_clzll(run));
   }
 }
 
@@ -46,11 +59,11 @@ template <int FirstDir, class Sink>
 [[gnu::always_inline]] inline void sliderMoves(Sink& sink, Bitboard sliders, Bitboard alone, int8_t aloneCode,
                  int8_t queenCode, Bitboard occupied) {
   forEachSquare(sliders, [&](int from) QUORVATH_INLINE {
-    int8_t piece = (alone & bitOf(from)) ? aloneCode : queenCode;
-    addRun<FirstDir>(sink, from, piece, emptyRun<FirstDir>(from, occupied));
-    addRun<FirstDir + 1>(sink, from, piece, emptyRun<FirstDir + 1>(from, occupied));
-    addRun<FirstDir + 2>(sink, from, piece, emptyRun<FirstDir + 2>(from, occupied));
-    addRun<FirstDir + 3>(sink, from, piece, emptyRun<FirstDir + 3>(from, occupied));
+    const auto origin = sink.origin(from, (alone & bitOf(from)) ? aloneCode : queenCode);
+    addRun<FirstDir>(sink, origin, emptyRun<FirstDir>(from, occupied));
+    addRun<FirstDir + 1>(sink, origin, emptyRun<FirstDir + 1>(from, occupied));
+    addRun<FirstDir + 2>(sink, origin, emptyRun<FirstDir + 2>(from, occupied));
+    addRun<FirstDir + 3>(sink, origin, emptyRun<FirstDir + 3>(from, occupied));
   });
 }
 
@@ -84,11 +97,10 @@ template <int Colour, class Sink>
   Bitboard occupied = b->whitePieces | b->blackPieces;
   Bitboard empty = ~occupied;
   forEachSquare(A::knights(b), [&](int from) QUORVATH_INLINE {
-    forEachSquare(b->knightAttacks[from] & empty, [&](int to) QUORVATH_INLINE { sink.add(from, to, A::KNIGHT); });
+    addTargets(sink, from, A::KNIGHT, b->knightAttacks[from] & empty);
   });
   int king = A::kingSquare(b);
-  if (onBoard(king))
-    forEachSquare(b->kingAttacks[king] & empty, [&](int to) QUORVATH_INLINE { sink.add(king, to, A::KING); });
+  if (onBoard(king)) addTargets(sink, king, A::KING, b->kingAttacks[king] & empty);
   pawnAdvances<Colour>(sink, empty);
   Bitboard rooks = A::rooks(b), bishops = A::bishops(b), queens = A::queens(b);
   sliderMoves<EAST>(sink, rooks | queens, rooks, A::ROOK, A::QUEEN, occupied);

@@ -64,27 +64,43 @@ class MoveScorer {
       tableFroms_ |= kByteSquareBit.bit[static_cast<uint8_t>(from)];
   }
 
+  // What every move of one piece from one square shares, looked up once for
+  // all its targets: its history row, its row of capture terms, and whether
+  // a table move starts there.
+  struct Origin {
+    int from;
+    int8_t piece;
+    const int32_t* history;
+    const int32_t* terms;
+    bool tabled;
+  };
+  // The shift is bitOf(from) written out; the call changes GCC's layout of
+  // every generator.
+  [[gnu::always_inline]] Origin origin(int from, int8_t piece) const {
+    return {from, piece, history_[from], kCaptureTerm.value[piece], (tableFroms_ & (Bitboard(1) << (from - 1))) != 0};
+  }
+
+  // An empty target's term (row EMPTY) is 0.
   [[gnu::always_inline]] int32_t score(int from, int to, int piece) const {
-    const int victim = board_->mailbox[static_cast<uint8_t>(to)];
-    return victim != EMPTY ? tableScore(from, to) + kCaptureTerm.value[piece][victim] : tableScore(from, to);
+    return scoreCapture(origin(from, static_cast<int8_t>(piece)), to);
   }
   // For a generator that knows its kind of move: a capture's target holds
-  // the victim, or is empty for en passant, whose term (row EMPTY) is 0; a
-  // quiet move's target is always empty.
-  [[gnu::always_inline]] int32_t scoreCapture(int from, int to, int piece) const {
-    return tableScore(from, to) + kCaptureTerm.value[piece][board_->mailbox[static_cast<uint8_t>(to)]];
+  // the victim, or is empty for en passant; a quiet move's target is always
+  // empty.
+  [[gnu::always_inline]] int32_t scoreCapture(const Origin& o, int to) const {
+    return tableScore(o, to, o.terms[board_->mailbox[static_cast<uint8_t>(to)]]);
   }
-  [[gnu::always_inline]] int32_t scoreQuiet(int from, int to) const { return tableScore(from, to); }
+  [[gnu::always_inline]] int32_t scoreQuiet(const Origin& o, int to) const { return tableScore(o, to, 0); }
 
  private:
-  [[gnu::always_inline]] int32_t tableScore(int from, int to) const {
-    int32_t s = history_[from][to];
+  // The capture term is added before the test, so that the sum need not
+  // wait in memory across the rare call.
+  [[gnu::always_inline]] int32_t tableScore(const Origin& o, int to, int32_t term) const {
+    int32_t s = o.history[to] + term;
     // Most moves start from no table move's square: one test skips the five.
-    // The shift is bitOf(from) written out; the call changes GCC's layout of
-    // every generator.
-    if (tableFroms_ & (Bitboard(1) << (from - 1))) {
-      if (Reads == TableReads::kOnMatch) return s + tableTermsRead(from, to);
-      const int move = pair(from, to);
+    if (o.tabled) {
+      if (Reads == TableReads::kOnMatch) return s + tableTermsRead(o.from, to);
+      const int move = pair(o.from, to);
       if (move == killer1_) s += 1500;
       if (move == killer2_) s += 1500;
       if (move == killer3_) s += 1500;
