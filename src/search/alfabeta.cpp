@@ -110,6 +110,7 @@ int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool 
   if (probe.cutoff) return probe.value;
   ordering.hashMoveFrom = probe.moveFrom;
   ordering.hashMoveTo = probe.moveTo;
+  if (probe.moveFrom > 0 && ply + 1 < depth) prefetchEntryAfter(board, probe.moveFrom, probe.moveTo);
 
   const uint8_t mover = board->sideToMove;
   const bool inCheck = kingAttacked(board, mover);

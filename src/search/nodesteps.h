@@ -23,6 +23,22 @@ inline void prefetchEntries(const BitBoard* board, bool childProbes) {
   }
 }
 
+// The transposition entry of the position after a move from one square to
+// another, asked for as soon as the move is known to come first (the hash
+// move), long before it is made. The key is worked out as a plain move
+// changes it; any other move only asks for a line it may not read.
+inline void prefetchEntryAfter(const BitBoard* board, int from, int to) {
+  const Hash* h = theHash;
+  const PieceSquare(*keys)[16] = h->pieceSquares;
+  const unsigned piece = static_cast<uint8_t>(board->mailbox[from]) & 15;
+  const unsigned victim = static_cast<uint8_t>(board->mailbox[to]) & 15;
+  uint32_t key = board->hashKey ^ keys[from][piece].key ^ keys[to][piece].key;
+  if (victim != EMPTY) key ^= keys[to][victim].key;
+  const uint32_t i = key & static_cast<uint32_t>(h->mask);
+  __builtin_prefetch(&h->table[i]);
+  __builtin_prefetch(&h->stale[i]);
+}
+
 // The counter may pass 2^31 in a long analysis: wrap it instead of
 // overflowing a signed value.
 inline void countNode(int32_t& nodes) { nodes = static_cast<int32_t>(static_cast<uint32_t>(nodes) + 1u); }
