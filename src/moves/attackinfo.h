@@ -9,4 +9,9 @@
 // colours' pieces when lines are followed. The square must be on the board.
 bool attackedThrough(const BitBoard* board, int side, int square, Bitboard occupied);
 
+// As attacked(board, side, square); when the square is not attacked,
+// `watched` is left holding the rays from it that hold an enemy slider able
+// to move along them (a man standing on one may be pinned), 0 otherwise.
+bool attackedWatchingLines(const BitBoard* board, int side, int square, Bitboard& watched);
+
 #endif

@@ -31,8 +31,10 @@ bool seenAlong(int d, int square, Bitboard sliders, Bitboard occupied) {
   return s && (sliders & bitOf(s));
 }
 
-template <int Attacker>
-bool attackedByArmy(const BitBoard* board, int square, Bitboard occupied) {
+// With Watched, the rays that hold a slider of their kind are gathered into
+// *watched on the way (complete only when the square is not attacked).
+template <int Attacker, bool Watched = false>
+bool attackedByArmy(const BitBoard* board, int square, Bitboard occupied, Bitboard* watched = nullptr) {
   using A = Army<Attacker>;
   if (board->knightAttacks[square] & A::knights(board)) return true;
   if (board->kingAttacks[square] & A::king(board)) return true;
@@ -40,15 +42,27 @@ bool attackedByArmy(const BitBoard* board, int square, Bitboard occupied) {
   // Lines of a kind are followed only when a slider of that kind stands on one.
   Bitboard straight = A::rooks(board) | A::queens(board);
   if (kLines.lines[0][square] & straight)
-    for (int d = EAST; d <= SOUTH; ++d)
+    for (int d = EAST; d <= SOUTH; ++d) {
+      if (Watched && (kRays.ray[d][square] & straight)) *watched |= kRays.ray[d][square];
       if (seenAlong(d, square, straight, occupied)) return true;
+    }
   Bitboard diagonal = A::bishops(board) | A::queens(board);
   if (kLines.lines[1][square] & diagonal)
-    for (int d = NORTH_EAST; d <= SOUTH_EAST; ++d)
+    for (int d = NORTH_EAST; d <= SOUTH_EAST; ++d) {
+      if (Watched && (kRays.ray[d][square] & diagonal)) *watched |= kRays.ray[d][square];
       if (seenAlong(d, square, diagonal, occupied)) return true;
+    }
   return false;
 }
 }  // namespace
+
+bool attackedWatchingLines(const BitBoard* board, int side, int square, Bitboard& watched) {
+  watched = 0;
+  if (!onBoard(square)) return false;
+  const Bitboard occupied = board->whitePieces | board->blackPieces;
+  return side == BLACK ? attackedByArmy<WHITE, true>(board, square, occupied, &watched)
+                       : attackedByArmy<BLACK, true>(board, square, occupied, &watched);
+}
 
 bool attacked(BitBoard* board, char side, char square) {
   // Square 0 is "no king": nothing attacks it.

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "board/bitboard.h"
+#include "moves/attackinfo.h"
 #include "moves/move.h"
 #include "moves/rays.h"
 #include "moves/rules.h"
@@ -50,5 +51,37 @@ inline bool leftKingAttacked(BitBoard* board, uint8_t mover, const Move* move, b
 #endif
   return exposed;
 }
+
+// What the legality tests of one node's moves share, worked out once with
+// the check test: the squares a move must leave to need a test at all. Out
+// of check, a move can only expose the king from a ray that holds an enemy
+// slider of its kind; a king move is always tested, and in check every move.
+class KingWatch {
+ public:
+  KingWatch(const BitBoard* board, uint8_t mover) {
+    const int king = mover == WHITE ? board->whiteKingSquare : board->blackKingSquare;
+    inCheck_ = attackedWatchingLines(board, mover, king, doubtful_);
+    if (inCheck_)
+      doubtful_ = ~Bitboard(0);
+    else if (onBoard(king))
+      doubtful_ |= bitOf(king);
+  }
+  bool inCheck() const { return inCheck_; }
+
+  // As leftKingAttacked, for a move of this node just made.
+  bool leftKingAttacked(BitBoard* board, uint8_t mover, const Move* move) const {
+    if (!(doubtful_ & bitOf(move->from)) && move->enPassantVictim == 0) {
+#ifdef QUORVATH_CHECK_BOARD
+      assert(!kingAttacked(board, mover));  // no ray to the king was opened
+#endif
+      return false;
+    }
+    return ::leftKingAttacked(board, mover, move, inCheck_);
+  }
+
+ private:
+  bool inCheck_;
+  Bitboard doubtful_;
+};
 
 #endif

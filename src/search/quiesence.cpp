@@ -38,12 +38,12 @@ int16_t Search::searchCaptures(int16_t alpha, int16_t beta, int16_t stand) {
     return stand;
   }
   const uint8_t mover = board->sideToMove;
-  const bool inCheck = kingAttacked(board, mover);
+  const KingWatch watch(board, mover);
   while (!list->Empty()) {
     Move* move = selectMove(list);
     board->MakeMove(move);
     prefetchEntries(board, false);
-    if (leftKingAttacked(board, mover, move, inCheck)) {
+    if (watch.leftKingAttacked(board, mover, move)) {
       board->UnmakeMove(move);
       delete move;
       continue;

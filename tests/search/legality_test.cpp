@@ -1,4 +1,5 @@
-// The one-line legality test after a move against the full attack test.
+// The shortened legality tests after a move (one line; none at all off the
+// watched rays) against the full attack test.
 #include <gtest/gtest.h>
 
 #include "board/bitboard.h"
@@ -20,6 +21,7 @@ TEST(FastPathLegality, OneLineTestAgreesWithTheFullAttackTest) {
       "4k3/8/8/8/8/8/3q4/4K3 w - - 0 1",            // in check
       "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
       "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+      "8/8/8/8/8/2k5/8/R3K2R w KQ - 0 1",            // no slider of the other side at all
       "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
   };
   for (const char* fen : fens) {
@@ -28,12 +30,17 @@ TEST(FastPathLegality, OneLineTestAgreesWithTheFullAttackTest) {
       ASSERT_TRUE(setupFromFen(&board, fen)) << fen;
       board.sideToMove = side;
       const bool inCheck = kingAttacked(&board, side);
+      const KingWatch watch(&board, side);
+      EXPECT_EQ(watch.inCheck(), inCheck) << fen;
       MoveList* lists[2] = {genCaps(&board, 0), genNonCaps(&board, 0)};
       for (MoveList* list : lists) {
         for (MoveNode* n = list->head; n; n = n->next) {
           board.MakeMove(n->move);
-          EXPECT_EQ(leftKingAttacked(&board, side, n->move, inCheck), kingAttacked(&board, side))
+          const bool attackedAfter = kingAttacked(&board, side);
+          EXPECT_EQ(leftKingAttacked(&board, side, n->move, inCheck), attackedAfter)
               << fen << " move " << (int)n->move->from << "-" << (int)n->move->to;
+          EXPECT_EQ(watch.leftKingAttacked(&board, side, n->move), attackedAfter)
+              << fen << " move " << (int)n->move->from << "-" << (int)n->move->to << " watched";
           board.UnmakeMove(n->move);
         }
         delete list;
