@@ -10,19 +10,14 @@ namespace {
 const unsigned kCentreFiles = 0x18;  // d and e
 
 // One side's per-file terms; an enemy pawn on the file or beside it (even
-// behind) spoils the free-file bonus.
-int fileTerms(uint8_t own, uint8_t enemy, const int* pawnsOnFile, int endgame) {
-  const unsigned contested = withNeighbours(enemy);
-  int d = 0;
-  for (unsigned files = own; files; files &= files - 1) {
-    const int f0 = __builtin_ctz(files);
-    const bool centre = (kCentreFiles >> f0) & 1;
-    if (!((contested >> f0) & 1)) d += centre ? 40 + 40 * endgame : 50 + 50 * endgame;
-    if (centre) d += 15;
-    const int n = pawnsOnFile[f0 + 1];
-    if (n >= 2) d += 15 - 15 * n;
-  }
-  return d;
+// behind) spoils the free-file bonus. A file of n pawns costs 15 for each
+// beyond the first, so the files' sum is 15 for every file less the pawns.
+int fileTerms(unsigned own, unsigned enemy, Bitboard pawns, int endgame) {
+  const unsigned free = own & ~withNeighbours(enemy);
+  return (40 + 40 * endgame) * __builtin_popcount(free & kCentreFiles) +
+         (50 + 50 * endgame) * __builtin_popcount(free & ~kCentreFiles) +
+         15 * __builtin_popcount(own & kCentreFiles) +
+         15 * (__builtin_popcount(own) - BitBoard::popCount(pawns));
 }
 
 template <typename T>
@@ -37,10 +32,10 @@ int pawnStructure(const BitBoard* board, bool endgame, uint8_t* whiteFiles, uint
   const BitBoard& b = *board;
   const uint8_t white = filesOf(b.whitePawns);
   const uint8_t black = filesOf(b.blackPawns);
-  int d = fileTerms(white, black, b.whitePawnsOnFile, endgame);
+  int d = fileTerms(white, black, b.whitePawns, endgame);
   d += endgame ? placement(b.whitePawns, whitePawnEndgameTable)
                : placement(b.whitePawns, whitePawnTable);
-  d -= fileTerms(black, white, b.blackPawnsOnFile, endgame);
+  d -= fileTerms(black, white, b.blackPawns, endgame);
   d -= endgame ? placement(b.blackPawns, blackPawnEndgameTable)
                : placement(b.blackPawns, blackPawnTable);
   d += 15 * b.isolatedFiles[black] - 15 * b.isolatedFiles[white];
