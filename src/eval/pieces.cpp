@@ -126,9 +126,21 @@ int filesWithoutPawns(const BitBoard& b) {
   const unsigned noBlack = static_cast<uint8_t>(~filesOf(b.blackPawns));
   const Bitboard whiteHeavy = b.whiteRooks | b.whiteQueens;
   const Bitboard blackHeavy = b.blackRooks | b.blackQueens;
-  int w = 6 * __builtin_popcount(noBlack & withNeighbours(filesOf(b.blackKing))) -
-          6 * __builtin_popcount(noWhite & withNeighbours(filesOf(b.whiteKing)));
-  for (unsigned files = filesOf(whiteHeavy | blackHeavy) & (noWhite | noBlack); files; files &= files - 1) {
+  const int kings = 6 * __builtin_popcount(noBlack & withNeighbours(filesOf(b.blackKing))) -
+                    6 * __builtin_popcount(noWhite & withNeighbours(filesOf(b.whiteKing)));
+  const unsigned whiteFiles = filesOf(whiteHeavy);
+  const unsigned blackFiles = filesOf(blackHeavy);
+  // With at most one heavy piece of a side on any file, a majority is a file
+  // that only one side holds: counted with masks instead of file by file.
+  if (__builtin_popcount(whiteFiles) == BitBoard::popCount(whiteHeavy) &&
+      __builtin_popcount(blackFiles) == BitBoard::popCount(blackHeavy)) {
+    const unsigned whiteOnly = whiteFiles & ~blackFiles;
+    const unsigned blackOnly = blackFiles & ~whiteFiles;
+    return kings + 12 * (__builtin_popcount(whiteOnly & noWhite) + __builtin_popcount(whiteOnly & noBlack) -
+                         __builtin_popcount(blackOnly & noWhite) - __builtin_popcount(blackOnly & noBlack));
+  }
+  int w = kings;
+  for (unsigned files = (whiteFiles | blackFiles) & (noWhite | noBlack); files; files &= files - 1) {
     const int f0 = __builtin_ctz(files);
     const Bitboard file = kFileA << f0;
     const int white = BitBoard::popCount(whiteHeavy & file);

@@ -56,6 +56,10 @@ TEST_F(EvalTest, FilesWithoutPawnsRewardTheMajorityAndChargeTheKing) {
       {"Kg1 Rd1", 515, "rook behind its own d-pawn: nothing on the e-file"},
       // 515 - 500 - 7 (re8), and -12 twice on the e-file
       {"Kg1 Rd1 re8", -16, "black rook on the open e-file"},
+      // 539 - 24 - 507 (re8); the queens stand on 3
+      {"Kg1 Re1 re8", 8, "one rook each on the e-file: no majority"},
+      {"Kg1 Re1 Qe2 re8", 935, "rook and queen against a rook: +12 twice"},
+      {"Kg1 Re1 qe7 re8", -919, "two against one for black: -12 twice"},
   };
   for (const ScoreCase& c : cases)
     EXPECT_EQ(whiteScore(std::string(kOpenE) + c.men, 30), c.white) << c.why;
