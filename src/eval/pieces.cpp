@@ -72,24 +72,23 @@ int placement(const BitBoard& b, bool endgame) {
   return white - black + b.placementSum;
 }
 
+// All of set when any is true, else nothing: picks masks without branches.
+Bitboard maskIf(bool any, Bitboard set) { return set & (Bitboard{0} - any); }
+
 // Keeping a castling right is worth a little; a castled king wants its pawns.
+// The short and long shields are disjoint, so one count serves both wings.
 int castlingAndShields(const BitBoard& b) {
   const Bitboard shortKing = bitOf(F1) | bitOf(G1) | bitOf(H1);
   const Bitboard shortShield = bitOf(F2) | bitOf(G2) | bitOf(H2);
   const Bitboard longKing = bitOf(A1) | bitOf(B1) | bitOf(C1);
   const Bitboard longShield = bitOf(A2) | bitOf(B2) | bitOf(C2) | bitOf(D2);
-  int w = 0;
-  if (b.whiteShortCastle) w += 5;
-  if (b.whiteKing & shortKing) w += 3 * BitBoard::popCount(b.whitePawns & shortShield);
-  if (b.whiteLongCastle) w += 5;
-  if (b.whiteKing & longKing) w += 3 * BitBoard::popCount(b.whitePawns & longShield);
-  if (b.blackShortCastle) w -= 5;
-  if (b.blackKing & (shortKing << 56))
-    w -= 3 * BitBoard::popCount(b.blackPawns & (shortShield << 40));
-  if (b.blackLongCastle) w -= 5;
-  if (b.blackKing & (longKing << 56))
-    w -= 3 * BitBoard::popCount(b.blackPawns & (longShield << 40));
-  return w;
+  const int rights = (b.whiteShortCastle != 0) + (b.whiteLongCastle != 0) - (b.blackShortCastle != 0) -
+                     (b.blackLongCastle != 0);
+  const Bitboard whiteShield = maskIf(b.whiteKing & shortKing, shortShield) | maskIf(b.whiteKing & longKing, longShield);
+  const Bitboard blackShield = maskIf(b.blackKing & (shortKing << 56), shortShield << 40) |
+                               maskIf(b.blackKing & (longKing << 56), longShield << 40);
+  return 5 * rights +
+         3 * (BitBoard::popCount(b.whitePawns & whiteShield) - BitBoard::popCount(b.blackPawns & blackShield));
 }
 
 // Minor pieces still at home, and centre pawns that cannot advance.
@@ -102,12 +101,11 @@ int development(const BitBoard& b) {
   if (away && !(b.blackQueens & kRank8)) i += 25;
   i += 5 * BitBoard::popCount(away);
 
+  // A d- or e-pawn on its home square with the square in front taken.
   const Bitboard occupied = b.whitePieces | b.blackPieces;
-  if ((b.whitePawns & bitOf(D2)) && (occupied & bitOf(D3))) i -= 30;
-  if ((b.whitePawns & bitOf(E2)) && (occupied & bitOf(E3))) i -= 30;
-  if ((b.blackPawns & bitOf(D7)) && (occupied & bitOf(D6))) i += 30;
-  if ((b.blackPawns & bitOf(E7)) && (occupied & bitOf(E6))) i += 30;
-  return i;
+  const Bitboard whiteBlocked = b.whitePawns & (bitOf(D2) | bitOf(E2)) & (occupied >> 8);
+  const Bitboard blackBlocked = b.blackPawns & (bitOf(D7) | bitOf(E7)) & (occupied << 8);
+  return i + 30 * (BitBoard::popCount(blackBlocked) - BitBoard::popCount(whiteBlocked));
 }
 
 // Counted once, however many rooks share the rank.
