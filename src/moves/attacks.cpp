@@ -8,10 +8,21 @@
 
 namespace {
 // Pawns of the attacking colour that could capture onto the square.
-Bitboard pawnAttackers(int attackerColour, Bitboard target) {
+constexpr Bitboard pawnAttackers(int attackerColour, Bitboard target) {
   if (attackerColour == BLACK) return ((target << 7) & ~kFileH) | ((target << 9) & ~kFileA);
   return ((target >> 9) & ~kFileH) | ((target >> 7) & ~kFileA);
 }
+
+// The same by colour and square, looked up by the attack test that runs for
+// nearly every node.
+struct PawnAttackerTable {
+  Bitboard squares[2][65];
+  constexpr PawnAttackerTable() : squares() {
+    for (int s = 1; s <= 64; ++s)
+      for (int c : {BLACK, WHITE}) squares[c][s] = pawnAttackers(c, bitOf(s));
+  }
+};
+constexpr PawnAttackerTable kPawnAttackers{};
 
 // The sliders among `sliders` that see the square along directions first..last.
 Bitboard sliderAttackers(int square, Bitboard sliders, Bitboard occupied, int first, int last) {
@@ -38,7 +49,7 @@ bool attackedByArmy(const BitBoard* board, int square, Bitboard occupied, Bitboa
   using A = Army<Attacker>;
   if (board->knightAttacks[square] & A::knights(board)) return true;
   if (board->kingAttacks[square] & A::king(board)) return true;
-  if (pawnAttackers(Attacker, bitOf(square)) & A::pawns(board)) return true;
+  if (kPawnAttackers.squares[Attacker][square] & A::pawns(board)) return true;
   // Lines of a kind are followed only when a slider of that kind stands on one.
   Bitboard straight = A::rooks(board) | A::queens(board);
   if (kLines.lines[0][square] & straight)
