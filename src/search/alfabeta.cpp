@@ -113,7 +113,8 @@ int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool 
   if (probe.moveFrom > 0 && ply + 1 < depth) prefetchEntryAfter(board, probe.moveFrom, probe.moveTo);
 
   const uint8_t mover = board->sideToMove;
-  const bool inCheck = kingAttacked(board, mover);
+  const KingWatch watch(board, mover);
+  const bool inCheck = watch.inCheck();
   if (ply >= 2 && !nullFlag && !inCheck && menOfSideToMove(board) > 5) {
     int16_t value;
     if (nullMoveCuts(*this, alpha, beta, searchColor, value)) return value;
@@ -139,7 +140,7 @@ int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool 
     board->MakeMove(move);
     prefetchEntries(board, ply + 1 < depth);
     pushRepeat(board->hashKey);
-    if (leftKingAttacked(board, mover, move, inCheck)) {
+    if (watch.leftKingAttacked(board, mover, move)) {
       board->UnmakeMove(move);
       popRepeat();
       delete move;
