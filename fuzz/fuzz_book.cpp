@@ -13,10 +13,10 @@
 #include <string>
 
 #include "board/bitboard.h"
-#include "main/book.h"
-#include "main/openingbook.h"
+#include "book/book.h"
+#include "book/openingbook.h"
 #include "moves/rules.h"
-#include "search/hash.h"
+#include "board/hash.h"
 
 namespace {
 

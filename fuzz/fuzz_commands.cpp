@@ -12,7 +12,7 @@
 
 #include "interface/interfac.h"
 #include "interface/wordreader.h"
-#include "search/hash.h"
+#include "board/hash.h"
 #include "search/search.h"
 
 namespace {

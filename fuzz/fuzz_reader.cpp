@@ -13,7 +13,7 @@
 
 #include "board/bitboard.h"
 #include "positions/chessreader.h"
-#include "search/hash.h"
+#include "board/hash.h"
 #include "search/search.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Test entry: the global Hash and Search exist for every test, as in the engine.
 #include <gtest/gtest.h>
 
-#include "search/hash.h"
+#include "board/hash.h"
 #include "search/search.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include <string>
 
 #include "board/bitboard.h"
-#include "moves/move.h"
+#include "board/move.h"
 #include "moves/movelist.h"
 #include "moves/rules.h"
 #include "positions/chessreader.h"
-#include "search/hash.h"
+#include "board/hash.h"
 #include "search/search.h"
 
 namespace {

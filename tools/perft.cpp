@@ -10,7 +10,7 @@
 #include "moves/perft.h"
 #include "moves/rules.h"
 #include "positions/chessreader.h"
-#include "search/hash.h"
+#include "board/hash.h"
 #include "search/search.h"
 
 namespace {

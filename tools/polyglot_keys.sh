@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Writes src/main/polyglotkeys.cpp, the 781 keys of the Polyglot book format,
+# Writes src/book/polyglotkeys.cpp, the 781 keys of the Polyglot book format,
 # from the published key list (one 16-digit hex number a line, '#' comments).
 # Usage: tools/polyglot_keys.sh path/to/random64.txt
 set -euo pipefail
 list=${1:?usage: tools/polyglot_keys.sh random64.txt}
 cd "$(dirname "$0")/.."
-out=src/main/polyglotkeys.cpp
+out=src/book/polyglotkeys.cpp
 keys=$(grep -v '^#' "$list" | tr -d ' \r' | grep -v '^$')
 count=$(wc -l <<<"$keys")
 if [[ $count -ne 781 ]] || grep -qv '^[0-9a-fA-F]\{16\}$' <<<"$keys"; then

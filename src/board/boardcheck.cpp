@@ -4,7 +4,7 @@
 #include "board/bitboard.h"
 #include "board/placement.h"
 #include "board/squareops.h"
-#include "search/hash.h"
+#include "board/hash.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "board/notation.h"
 #include "board/placement.h"
 #include "board/squareops.h"
-#include "search/hash.h"
+#include "board/hash.h"
 
 void BitBoard::initBoard() {
   whiteKing = 0x10ULL;

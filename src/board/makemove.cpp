@@ -13,8 +13,8 @@
 
 #include "board/bitboard.h"
 #include "board/squareops.h"
-#include "moves/move.h"
-#include "search/hash.h"
+#include "board/move.h"
+#include "board/hash.h"
 
 using squareops::isPawn;
 using squareops::pawnsOnFile;

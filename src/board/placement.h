@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "board/bitboard.h"
-#include "eval/evaltables.h"
+#include "board/evaltables.h"
 
 // Rows of 16 codes per square: one shift finds a value.
 struct PlacementTable {

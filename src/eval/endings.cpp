@@ -1,6 +1,6 @@
 // Material endings decided before the positional terms: the dead draws and
 // the lone king against a major piece.
-#include "eval/evaltables.h"
+#include "board/evaltables.h"
 #include "eval/evalterms.h"
 
 namespace {

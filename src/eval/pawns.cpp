@@ -1,10 +1,10 @@
 // Pawn structure: free files, centre pawns, doubled and isolated pawns and
 // pawn placement, cached by pawn key because the pawns change seldom.
 #include "board/inputthread.h"
-#include "eval/evaltables.h"
+#include "board/evaltables.h"
 #include "eval/evalterms.h"
 #include "eval/evaluate.h"
-#include "search/hash.h"
+#include "board/hash.h"
 
 namespace {
 const unsigned kCentreFiles = 0x18;  // d and e

@@ -2,7 +2,7 @@
 // pawn shields, development, rooks on the seventh and files without pawns.
 #include <array>
 
-#include "eval/evaltables.h"
+#include "board/evaltables.h"
 #include "eval/evalterms.h"
 
 namespace {

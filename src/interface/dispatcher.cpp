@@ -11,7 +11,7 @@
 #include "board/output.h"
 #include "interface/interfac.h"
 #include "interface/memstatus.h"
-#include "main/book.h"
+#include "book/book.h"
 #include "moves/rules.h"
 #include "search/search.h"
 

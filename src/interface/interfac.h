@@ -9,7 +9,7 @@
 
 #include "board/bitboard.h"
 #include "interface/wordreader.h"
-#include "main/openingbook.h"
+#include "book/openingbook.h"
 
 extern const char* const QUORVATH_VERSION;  // "1.31"
 

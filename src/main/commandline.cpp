@@ -7,8 +7,8 @@
 
 #include "board/output.h"
 #include "interface/interfac.h"
-#include "main/book.h"
-#include "search/hash.h"
+#include "book/book.h"
+#include "board/hash.h"
 
 namespace {
 

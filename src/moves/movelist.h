@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "moves/move.h"
-#include "moves/pool.h"
+#include "board/move.h"
+#include "board/pool.h"
 
 class BitBoard;
 

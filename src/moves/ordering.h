@@ -9,7 +9,7 @@
 #include "board/bitboard.h"
 #include "board/bits.h"
 #include "board/inputthread.h"
-#include "search/orderingtables.h"
+#include "moves/orderingtables.h"
 
 // The capture term by mover and victim, 0 for an empty square: looked up
 // rather than worked out for every capture. The mover's row stays in a

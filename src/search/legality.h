@@ -7,7 +7,7 @@
 
 #include "board/bitboard.h"
 #include "moves/attackinfo.h"
-#include "moves/move.h"
+#include "board/move.h"
 #include "moves/rays.h"
 #include "moves/rules.h"
 

@@ -12,7 +12,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "moves/move.h"
+#include "board/move.h"
 #include "moves/movelist.h"
 #include "search/search.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "board/bitboard.h"
-#include "search/hash.h"
+#include "board/hash.h"
 
 // The child node's first loads, asked for as soon as the move is made so
 // that they arrive while the legality test runs: an alfabeta child reads its

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "main/sanitizers.h"
+#include "board/sanitizers.h"
 
 Search* theSearch = nullptr;
 

@@ -10,11 +10,11 @@
 
 #include "board/bitboard.h"
 #include "board/scores.h"
-#include "moves/move.h"
+#include "board/move.h"
 #include "moves/movelist.h"
 #include "search/clock.h"
-#include "search/hash.h"
-#include "search/orderingtables.h"
+#include "board/hash.h"
+#include "moves/orderingtables.h"
 
 // How a search for the engine's own move is limited: by the game clock
 // ("level", "time"), a fixed time a move ("st") or a fixed depth ("sd").

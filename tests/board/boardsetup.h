@@ -9,7 +9,7 @@
 #include <string>
 
 #include "board/bitboard.h"
-#include "moves/move.h"
+#include "board/move.h"
 
 struct Placement {
   int8_t square;

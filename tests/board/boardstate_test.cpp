@@ -7,7 +7,7 @@
 
 #include "board/bitboard.h"
 #include "board/boardsetup.h"
-#include "search/hash.h"
+#include "board/hash.h"
 
 namespace {
 

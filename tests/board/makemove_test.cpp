@@ -8,8 +8,8 @@
 
 #include "board/bitboard.h"
 #include "board/boardsetup.h"
-#include "moves/move.h"
-#include "search/hash.h"
+#include "board/move.h"
+#include "board/hash.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "board/inputthread.h"
 #include "board/notation.h"
 #include "eval/evaluate.h"
-#include "search/hash.h"
+#include "board/hash.h"
 
 class EvalTest : public ::testing::Test {
  protected:

@@ -10,7 +10,7 @@
 
 #include "board/boardsetup.h"
 #include "interface/session.h"
-#include "main/polyglot.h"
+#include "book/polyglot.h"
 #include "positions/tempdir.h"
 
 namespace {

@@ -14,8 +14,8 @@
 
 #include "interface/interfac.h"
 #include "main/commandline.h"
-#include "main/sanitizers.h"
-#include "search/hash.h"
+#include "board/sanitizers.h"
+#include "board/hash.h"
 #include "support/engine_process.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "board/bitboard.h"
-#include "moves/move.h"
+#include "board/move.h"
 #include "positions/tempdir.h"
 #include "search/search.h"
 

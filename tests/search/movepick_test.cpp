@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board/bitboard.h"
-#include "moves/move.h"
+#include "board/move.h"
 #include "moves/movelist.h"
 #include "search/movepick.h"
 #include "search/search.h"

@@ -12,7 +12,7 @@
 #include "board/bitboard.h"
 #include "moves/rules.h"
 #include "positions/chessreader.h"
-#include "search/hash.h"
+#include "board/hash.h"
 #include "search/search.h"
 
 class SearchFixture : public ::testing::Test {

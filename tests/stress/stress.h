@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "board/bitboard.h"
-#include "main/sanitizers.h"
+#include "board/sanitizers.h"
 #include "moves/rules.h"
 #include "support/engine_process.h"
 

@@ -4,7 +4,7 @@
 #define QUORVATH_MOVEINPUT_H
 
 #include "board/bitboard.h"
-#include "moves/move.h"
+#include "board/move.h"
 
 // The legal move of the board that the text names (castling words,
 // coordinates or the short notation), or null; the caller owns the move.

@@ -1,4 +1,4 @@
-#include "moves/move.h"
+#include "board/move.h"
 
 #include "board/notation.h"
 

@@ -1,4 +1,4 @@
-#include "main/book.h"
+#include "book/book.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,9 +11,9 @@
 #include "board/bitboard.h"
 #include "board/notation.h"
 #include "board/output.h"
-#include "interface/moveinput.h"
-#include "main/gametext.h"
-#include "main/polyglot.h"
+#include "moves/moveinput.h"
+#include "book/gametext.h"
+#include "book/polyglot.h"
 
 const char* const kBookFileName = "Quorvath.obk";
 Book* theBook = nullptr;

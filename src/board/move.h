@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "moves/pool.h"
+#include "board/pool.h"
 
 class Move {
  public:

@@ -4,7 +4,7 @@
 
 #include "moves/movetexts.h"
 #include "moves/perft.h"
-#include "moves/pool.h"
+#include "board/pool.h"
 #include "moves/rules.h"
 #include "search/search.h"
 

@@ -12,7 +12,7 @@
 #include <new>
 #include <vector>
 
-#include "main/sanitizers.h"
+#include "board/sanitizers.h"
 
 #if defined(QUORVATH_SANITIZED) && !defined(QUORVATH_POOL_BYPASS)
 #define QUORVATH_POOL_BYPASS 1

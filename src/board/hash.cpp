@@ -1,5 +1,5 @@
 // Random keys, the transposition table and the pawn table.
-#include "search/hash.h"
+#include "board/hash.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
-#include "main/polyglot.h"
+#include "book/polyglot.h"
 
 #include "board/bitboard.h"
-#include "moves/move.h"
+#include "board/move.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "board/bitboard.h"
-#include "main/polyglot.h"
-#include "moves/move.h"
+#include "book/polyglot.h"
+#include "board/move.h"
 
 class OpeningBook {
  public:

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "board/boardsetup.h"
-#include "main/openingbook.h"
+#include "book/openingbook.h"
 #include "positions/tempdir.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "board/boardsetup.h"
-#include "main/polyglot.h"
+#include "book/polyglot.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "main/gametext.h"
+#include "book/gametext.h"
 
 #include <cctype>
 #include <cstring>

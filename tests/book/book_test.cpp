@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "board/boardsetup.h"
-#include "main/polyglot.h"
+#include "book/polyglot.h"
 #include "positions/tempdir.h"
 #include "support/engine_process.h"
 

@@ -1,4 +1,4 @@
-#include "main/openingbook.h"
+#include "book/openingbook.h"
 
 #include <algorithm>
 #include <cerrno>

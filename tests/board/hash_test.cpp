@@ -8,7 +8,7 @@
 #include <string>
 
 #include "board/bitboard.h"
-#include "search/hash.h"
+#include "board/hash.h"
 
 namespace {
 
