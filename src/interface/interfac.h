@@ -19,6 +19,9 @@ class InterfaceX {
   std::atomic<bool> running{true};
   BitBoard* board;
   int protocol = 1;
+  // Raised by the word "uci": the thinking loop then leaves each search to the
+  // UCI front end.
+  std::atomic<bool> uciMode{false};
 
   // Guards the game board whenever the input thread reads it while the
   // thinking loop may change it ("bd", "legal", "escapes" copy it under it).

@@ -61,6 +61,10 @@ namespace {
 // Prints the thinking line of a completed iteration and rebuilds the text the
 // ICS whisper sends.
 void reportIteration(Search& s, int16_t score, std::string& info) {
+  if (IterationReport report = s.iterationReport) {
+    report(s, score);
+    return;
+  }
   const float seconds = s.elapsed / 1000.0f;
   info.clear();
   out::appendf(info, "(%.1f)s ", seconds);

@@ -4,7 +4,8 @@
 
 bool Search::clockRunOut() {
   readClock(currentTime);
-  if (millisBetween(startTime, currentTime) > timeLimit) {
+  const int64_t limit = nodeLimit;
+  if (millisBetween(startTime, currentTime) > timeLimit || (limit > 0 && nodes >= limit)) {
     abortSearch = true;
     timeUp = true;
     return true;

@@ -20,6 +20,10 @@
 // ("level", "time"), a fixed time a move ("st") or a fixed depth ("sd").
 enum ThinkMode : int32_t { ON_CLOCK = 0, FIXED_TIME = 1, FIXED_DEPTH = 2 };
 
+class Search;
+// Prints a completed iteration in a front end's own shape, on the search's thread.
+using IterationReport = void (*)(const Search& search, int16_t score);
+
 // Two threads share it. The main thread runs the thinking loop and the
 // search; the input thread runs the commands. The hand-over: a command that
 // changes what a search reads calls InterfaceX::StopThinking first (it raises
@@ -59,6 +63,12 @@ class Search {
   // reset by the commands that start a new line of play.
   std::atomic<int32_t> stopScoreHigh{kMateBound};
   std::atomic<int32_t> stopScoreLow{-kMateBound};
+  // Searched moves after which a search of the engine's own move ends, as
+  // when its time is up; 0 for no limit. Looked at with the clock.
+  std::atomic<int64_t> nodeLimit{0};
+  // Set by a front end that prints iterations its own way; none prints the
+  // thinking line.
+  std::atomic<IterationReport> iterationReport{nullptr};
 
   // Toggled by the input thread's "random" and "beep" and read by it alone.
   bool randomPlay = false;
