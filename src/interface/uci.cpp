@@ -4,6 +4,7 @@
 #include "interface/uci.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -66,7 +67,17 @@ bool parseNumber(const std::string& word, int64_t& value) {
   return true;
 }
 
-bool searchRunning() { return theSearch->thinking; }
+// Raised by the thinking loop right before it prints a search's bestmove,
+// cleared by the "go" that starts the next search. A GUI answers a bestmove
+// at once, often before the loop has handed the game back.
+std::atomic<bool> bestmoveSent{true};
+
+// Is a search running that has not answered yet? Waits out the moment
+// between a bestmove and the end of its search.
+bool searchRunning() {
+  while (theSearch->thinking && bestmoveSent) std::this_thread::yield();
+  return theSearch->thinking;
+}
 
 // The coordinate text of a move, as UCI writes it.
 std::string moveText(const Move& m) {
@@ -406,6 +417,7 @@ void UciSession::go(const Words& words) {
   ponderSearch_ = r.ponder;
   // Raise pondering first, so the search never starts without it.
   s->pondering = r.ponder || r.infinite || !limited;
+  bestmoveSent = false;
   s->stopRequest = false;
   s->thinking = true;
 }
@@ -463,6 +475,7 @@ void uciSearch(InterfaceX& ui) {
   }
   text += best.from == 0 ? "0000" : moveText(best);
   if (line.size() >= 2 && moveText(line[0]) == moveText(best)) text += " ponder " + moveText(line[1]);
+  bestmoveSent = true;
   out::write(text + "\n");
   s->pondering = false;
   // The last write: it hands the game back to the input thread.
