@@ -121,22 +121,10 @@ int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool 
   }
   internalDeepening(*this, alpha, beta, searchColor);
 
-  MoveList* list = genCaps(board, ply);
-  MovePicker picker(*this, list);
-  bool quietPhase = false;
+  PhasedPicker picker(*this, board, ply);
   bool searchedLegal = false;
   int16_t nullBound = callBeta;
-  for (;;) {
-    if (list->Empty()) {
-      if (quietPhase) break;
-      // Quiet moves are generated only once no capture has cut off.
-      delete list;
-      list = genNonCaps(board, ply);
-      picker.reset(list);
-      quietPhase = true;
-      continue;
-    }
-    Move* move = picker.next();
+  while (Move* move = picker.next()) {
     board->MakeMove(move);
     prefetchEntries(board, ply + 1 < depth);
     pushRepeat(board->hashKey);
@@ -161,7 +149,6 @@ int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool 
     popRepeat();
     if (boundaryAbort()) {
       delete move;
-      delete list;
       return 0;
     }
     if (v > alpha) {
@@ -178,7 +165,6 @@ int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool 
     }
     delete move;
   }
-  delete list;
 
   if (!searchedLegal) return inCheck ? static_cast<int16_t>(ply - kMateScore) : 0;
   if (!nullMoveActive) finishNode(*this, alpha, beta, callAlpha, searchColor);
