@@ -7,6 +7,7 @@
 
 #include "board/output.h"
 #include "moves/rules.h"
+#include "search/legalline.h"
 #include "search/search.h"
 
 namespace {
@@ -63,6 +64,12 @@ int32_t Search::timeBudget() const {
   }
 }
 
+std::vector<Move> Search::legalPrincipalLine() const {
+  std::vector<Move> line;
+  for (int i = 0; i < depth; ++i) line.push_back(pv[i][0]);
+  return legalPrefix(*board, line);
+}
+
 namespace {
 
 // Prints the thinking line of a completed iteration and rebuilds the text the
@@ -76,9 +83,7 @@ void reportIteration(Search& s, int16_t score, std::string& info) {
   info += "PV: ";
   std::string line;
   out::appendf(line, "%d %d %d %d ", s.depth, score, s.elapsed / 10, s.nodes);
-  for (int i = 0; i < s.depth; ++i) {
-    const Move& m = s.pv[i][0];
-    if (m.from == 0 || m.to == 0) continue;
+  for (const Move& m : s.legalPrincipalLine()) {
     char* text = m.toCoordinates();
     line += text;
     line += ' ';
