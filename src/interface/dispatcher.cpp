@@ -59,6 +59,8 @@ void cmdNew(InterfaceX& ui) {
   ui.StopThinking();
   theSearch->newGame(ui.board);
   theSearch->force = false;
+  // A new game leaves force mode, also for the analysis it may interrupt.
+  ui.forceAfterAnalysis = false;
   // A book copied in while the engine runs is used from the next game on.
   ui.book.load(kBookFileName);
 }
@@ -178,6 +180,8 @@ void cmdRemove(InterfaceX& ui) {
 }
 
 void cmdAnalyze(InterfaceX& ui) {
+  // A second "analyze" must not lose the mode the first one left.
+  if (!theSearch->analyzing) ui.forceAfterAnalysis = theSearch->force;
   theSearch->analyzing = true;
   theSearch->setForce(false);
   ui.StartThinking();
@@ -187,7 +191,9 @@ void cmdExit(InterfaceX& ui) {
   // Stopping before analyze mode ends keeps the unwinding analysis from
   // being taken for a search of the engine's own move and played.
   ui.StopThinking();
+  if (!theSearch->analyzing) return;
   theSearch->analyzing = false;
+  theSearch->setForce(ui.forceAfterAnalysis);
 }
 
 void cmdLevel(InterfaceX& ui) {

@@ -7,6 +7,7 @@
 
 #include "board/output.h"
 #include "moves/rules.h"
+#include "search/legalline.h"
 #include "search/search.h"
 
 namespace {
@@ -64,6 +65,12 @@ int32_t Search::timeBudget() const {
   }
 }
 
+std::vector<Move> Search::legalPrincipalLine() const {
+  std::vector<Move> line;
+  for (int i = 0; i < depth; ++i) line.push_back(pv[i][0]);
+  return legalPrefix(*board, line);
+}
+
 void iterationTexts(const Search& s, int16_t score, std::string& line, std::string& info) {
   const float seconds = s.elapsed / 1000.0f;
   info.clear();
@@ -73,9 +80,7 @@ void iterationTexts(const Search& s, int16_t score, std::string& line, std::stri
   info += "PV: ";
   line.clear();
   out::appendf(line, "%d %d %d %lld ", s.depth, score, s.elapsed / 10, static_cast<long long>(s.nodes));
-  for (int i = 0; i < s.depth; ++i) {
-    const Move& m = s.pv[i][0];
-    if (m.from == 0 || m.to == 0) continue;
+  for (const Move& m : s.legalPrincipalLine()) {
     char* text = m.toCoordinates();
     line += text;
     line += ' ';

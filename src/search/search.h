@@ -160,6 +160,10 @@ class Search {
   // Reads the clock; true (and the search aborted) once the limit has passed.
   bool clockRunOut();
   void updatePV(Move* move);
+  // The line of the last completed iteration (column 0 of pv, as deep as the
+  // iteration went) as far as it is legal from the search's root board: what
+  // every thinking line prints. Reads pv only.
+  std::vector<Move> legalPrincipalLine() const;
   void clearHistory();
   // Time budget in milliseconds for a search of the engine's own move.
   int32_t timeBudget() const;
