@@ -220,3 +220,20 @@ TEST(InterfacePlay, MatedPositionAnnouncesTheResultAndListsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A depth limit below 1 searches depth 1 and plays its move.
+TEST(InterfacePlay, DepthBelowOneStillPlaysAMove) {
+  for (const char* depth : {"0", "-1"}) {
+    Session s;
+    s.sendAll({std::string("sd ") + depth, "go"});
+    Lines out = s.untilMove();
+    ASSERT_FALSE(out.empty()) << depth;
+    EXPECT_EQ(countIf(out, isThinkingLine), 1u) << depth;
+    EXPECT_EQ(out.front().rfind("1 ", 0), 0u) << out.front();
+    expectLegalReply(s, out.back());
+  }
+}
+
+}  // namespace

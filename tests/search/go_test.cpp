@@ -21,6 +21,14 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
+std::vector<std::string> words(const std::string& line) {
+  std::vector<std::string> out;
+  std::istringstream in(line);
+  std::string word;
+  while (in >> word) out.push_back(word);
+  return out;
+}
+
 TEST_F(SearchGo, FindsMatesAtFixedDepthWithTheMateScore) {
   struct Case {
     const char* fen;
@@ -165,7 +173,7 @@ TEST_F(SearchGo, DrawnRootStillYieldsALegalMove) {
 }
 
 struct Outcome {
-  int nodes;
+  int64_t nodes;
   int16_t score;
   std::vector<std::string> pv;
 };
@@ -278,6 +286,32 @@ TEST_F(SearchGo, SearchEndingOnAFailedLowFirstIterationReturnsTheFirstLegalMove)
   Move best = search(1);
   EXPECT_EQ(text(best), first);
   EXPECT_EQ(best.value, 400);
+}
+
+}  // namespace
+
+namespace {
+
+// The node count is printed in full past 2^31 (a long analysis gets there in
+// minutes), in the thinking line and in the ICS whisper's text; the rest of
+// the line is that of the search.
+TEST_F(SearchGo, NodeCountsPast2To31PrintInFull) {
+  std::string out;
+  search(3, &out);
+  const std::vector<std::string> printed = lines(out);
+  ASSERT_FALSE(printed.empty());
+  const std::vector<std::string> last = words(printed.back());
+  ASSERT_GE(last.size(), 5u);
+  EXPECT_EQ(last[3], std::to_string(theSearch->nodes));
+  for (int64_t n : {int64_t{2147483647}, int64_t{2147483648}, int64_t{4294967301}, int64_t{1000000000000}}) {
+    theSearch->nodes = n;
+    std::string line, info;
+    iterationTexts(*theSearch, static_cast<int16_t>(std::stoi(last[1])), line, info);
+    std::vector<std::string> expected = last;
+    expected[3] = std::to_string(n);
+    EXPECT_EQ(words(line), expected) << line;
+    EXPECT_NE(info.find("Nodes: " + std::to_string(n) + " "), std::string::npos) << info;
+  }
 }
 
 }  // namespace
