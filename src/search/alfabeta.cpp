@@ -121,29 +121,16 @@ int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool 
   }
   internalDeepening(*this, alpha, beta, searchColor);
 
-  MoveList* list = genCaps(board, ply);
-  MovePicker picker(*this, list);
-  bool quietPhase = false;
+  PhasedPicker picker(board, ply, plyMoves[ply]);
   bool searchedLegal = false;
   int16_t nullBound = callBeta;
-  for (;;) {
-    if (list->Empty()) {
-      if (quietPhase) break;
-      // Quiet moves are generated only once no capture has cut off.
-      delete list;
-      list = genNonCaps(board, ply);
-      picker.reset(list);
-      quietPhase = true;
-      continue;
-    }
-    Move* move = picker.next();
+  while (Move* move = picker.next()) {
     board->MakeMove(move);
     prefetchEntries(board, ply + 1 < depth);
     pushRepeat(board->hashKey);
     if (watch.leftKingAttacked(board, mover, move)) {
       board->UnmakeMove(move);
       popRepeat();
-      delete move;
       continue;
     }
     searchedLegal = true;
@@ -159,26 +146,18 @@ int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool 
     --ply;
     board->UnmakeMove(move);
     popRepeat();
-    if (boundaryAbort()) {
-      delete move;
-      delete list;
-      return 0;
-    }
+    if (boundaryAbort()) return 0;
     if (v > alpha) {
       if (!nullMoveActive) ++ordering.history[move->from][move->to];
       updatePV(move);
       nullBound = static_cast<int16_t>(v + 1);
-      delete move;
       if (v >= beta) {
         alpha = beta;
         break;
       }
       alpha = v;
-      continue;
     }
-    delete move;
   }
-  delete list;
 
   if (!searchedLegal) return inCheck ? static_cast<int16_t>(ply - kMateScore) : 0;
   if (!nullMoveActive) finishNode(*this, alpha, beta, callAlpha, searchColor);
