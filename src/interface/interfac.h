@@ -22,6 +22,10 @@ class InterfaceX {
   // Raised by the word "uci": the thinking loop then leaves each search to the
   // UCI front end.
   std::atomic<bool> uciMode{false};
+  // The force mode in effect when "analyze" was read, which "exit" brings
+  // back: GUIs that analyse in force mode rely on staying in it. The input
+  // thread's alone.
+  bool forceAfterAnalysis = false;
 
   // Guards the game board whenever the input thread reads it while the
   // thinking loop may change it ("bd", "legal", "escapes" copy it under it).

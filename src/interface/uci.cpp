@@ -23,7 +23,6 @@
 #include "moves/rules.h"
 #include "positions/chessreader.h"
 #include "search/search.h"
-#include "search/uciclock.h"
 
 namespace {
 
@@ -95,31 +94,14 @@ std::unique_ptr<Move> legalMoveNamed(BitBoard* board, const std::string& text) {
   return nullptr;
 }
 
-// The search's line of the last iteration as far as it is legal from the root.
-// UCI_LINE_SWITCH: the one place to change to Search::legalPrincipalLine().
-std::vector<Move> principalLine(const Search& s) {
-  std::vector<Move> line;
-  std::unique_ptr<BitBoard> board(new BitBoard(*s.board));
-  for (int i = 0; i < s.depth; ++i) {
-    const Move& entry = s.pv[i][0];
-    if (entry.from == 0 || entry.to == 0) continue;
-    std::unique_ptr<Move> move = legalMoveNamed(board.get(), moveText(entry));
-    if (!move) break;
-    line.push_back(*move);
-    board->MakeMove(move.get());
-    if (countLegalMoves(board.get()) == 0) break;
-  }
-  return line;
-}
-
 // The thinking line of an iteration in UCI's shape (on the search's thread).
 void uciIterationLine(const Search& s, int16_t score) {
-  const long long nodes = s.nodes;
+  const long long nodes = static_cast<long long>(s.nodes);
   const long long millis = std::max(s.elapsed, 0);
   std::string line;
   out::appendf(line, "info depth %d score %s time %lld nodes %lld nps %lld pv", s.depth, uciScore(score).c_str(),
                millis, nodes, nodes * 1000 / std::max(millis, 1LL));
-  for (const Move& m : principalLine(s)) line += " " + moveText(m);
+  for (const Move& m : s.legalPrincipalLine()) line += " " + moveText(m);
   out::write(line + "\n");
 }
 
@@ -465,7 +447,7 @@ void uciSearch(InterfaceX& ui) {
   Search* s = theSearch;
   Move best;
   s->Go(&best, ui.board);
-  std::vector<Move> line = principalLine(*s);
+  std::vector<Move> line = s->legalPrincipalLine();
   std::string text = "bestmove ";
   if (best.from == 0) {
     // Stopped before the first iteration completed: any legal move will do.

@@ -1,5 +1,5 @@
-// Iterative deepening with aspiration windows, the time budget and the
-// thinking output.
+// Iterative deepening with aspiration windows and the thinking output; the
+// clock and the budget are clock.h's.
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -7,53 +7,55 @@
 
 #include "board/output.h"
 #include "moves/rules.h"
+#include "search/legalline.h"
 #include "search/search.h"
 
 namespace {
 
-const int32_t kNoLimit = 10000000;
 // pv and the killer tables have a slot for each ply.
 const int kDeepestIteration = kMaxPly - 1;
 
-int16_t aspirationWidth(const BitBoard* b) {
-  if (b->numPieces > 13) return 30;
-  if (b->numPieces >= 5) return 50;
-  return 100;
-}
+// The aspiration window's half width around the last score: wider as men
+// come off, where scores swing further from one iteration to the next.
+const int kManyMen = 14, kSomeMen = 5;
+const int16_t kWidthManyMen = 30, kWidthSomeMen = 50, kWidthFewMen = 100;
+// Depth 1's window around the material.
+const int16_t kFirstWindow = 100;
 
-// Clock budget: a share of the remaining time that grows as the game goes on.
-// In 64 bits, since the clock may hold any 32-bit value; every share is at
-// most a tenth of what is left, so the result fits again.
-int32_t clockBudget(int32_t centis, int movesEach) {
-  // An overdrawn clock gets the smallest budget, never a negative one.
-  if (centis <= 0) return 0;
-  const int64_t millis = int64_t{centis} * 10;
-  // A fixed 500 ms a move empties the last 30 seconds of a sudden-death
-  // clock in some fifty moves, and every move costs about 40 ms of polling on
-  // top of its budget: below 20 seconds spend an eightieth of what is left,
-  // so endgames of 200 moves still fit into one minute.
-  if (centis < 2000) return static_cast<int32_t>(millis / 80);
-  if (centis < 3000) return 500;
-  if (centis < 6000) return 1000;
-  const int c = movesEach < 20 ? 40 : movesEach < 40 ? 60 : movesEach + 10;
-  return static_cast<int32_t>(millis / (c - movesEach));
+int16_t aspirationWidth(const BitBoard* b) {
+  if (b->numPieces >= kManyMen) return kWidthManyMen;
+  if (b->numPieces >= kSomeMen) return kWidthSomeMen;
+  return kWidthFewMen;
 }
 
 void sleepTenMillis() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
 
 }  // namespace
 
-int32_t Search::timeBudget() const {
-  if (analyzing) return kNoLimit;
-  if (board->sideToMove != computerSide) return kNoLimit;
-  switch (thinkMode.load()) {
-    case ON_CLOCK:
-      return clockBudget(timeLeft, gameMoves->count / 2);
-    case FIXED_TIME:
-      return std::max(moveTime.load(), 0);
-    default:
-      return kNoLimit;
+std::vector<Move> Search::legalPrincipalLine() const {
+  std::vector<Move> line;
+  for (int i = 0; i < depth; ++i) line.push_back(pv[i][0]);
+  return legalPrefix(*board, line);
+}
+
+void iterationTexts(const Search& s, int16_t score, std::string& line, std::string& info) {
+  const float seconds = s.elapsed / 1000.0f;
+  info.clear();
+  out::appendf(info, "(%.1f)s ", seconds);
+  info += "Nodes: " + std::to_string(s.nodes) + " ";
+  if (seconds > 0) out::appendf(info, "KNPS: %.0f ", s.nodes / 1000.0f / seconds);
+  info += "PV: ";
+  line.clear();
+  out::appendf(line, "%d %d %d %lld ", s.depth, score, s.elapsed / 10, static_cast<long long>(s.nodes));
+  for (const Move& m : s.legalPrincipalLine()) {
+    char* text = m.toCoordinates();
+    line += text;
+    line += ' ';
+    info += text;
+    info += " ";
+    delete[] text;
   }
+  line += '\n';
 }
 
 namespace {
@@ -65,25 +67,8 @@ void reportIteration(Search& s, int16_t score, std::string& info) {
     report(s, score);
     return;
   }
-  const float seconds = s.elapsed / 1000.0f;
-  info.clear();
-  out::appendf(info, "(%.1f)s ", seconds);
-  info += "Nodes: " + std::to_string(s.nodes) + " ";
-  if (seconds > 0) out::appendf(info, "KNPS: %.0f ", s.nodes / 1000.0f / seconds);
-  info += "PV: ";
   std::string line;
-  out::appendf(line, "%d %d %d %d ", s.depth, score, s.elapsed / 10, s.nodes);
-  for (int i = 0; i < s.depth; ++i) {
-    const Move& m = s.pv[i][0];
-    if (m.from == 0 || m.to == 0) continue;
-    char* text = m.toCoordinates();
-    line += text;
-    line += ' ';
-    info += text;
-    info += " ";
-    delete[] text;
-  }
-  line += '\n';
+  iterationTexts(s, score, line, info);
   out::write(line);
 }
 
@@ -93,8 +78,7 @@ void whisper(Search& s, int16_t score, int bestScore, const std::string& info) {
   } else if (score < -kMateBound) {
     out::printf("tellics whisper mate in %d\n", (kMateScore + score) / 2 + 1);
   } else {
-    readClock(s.currentTime);
-    s.elapsed = millisBetween(s.startTime, s.currentTime);
+    s.elapsed = s.clock.elapsed();
     out::printf("tellics whisper Depth: %d Value: %.2fs Time: %.1f%s\n", s.completedDepth, bestScore / 100.0f,
                 s.elapsed / 1000.0f, info.c_str());
   }
@@ -107,7 +91,7 @@ int16_t searchRoot(Search& s, int16_t windowAlpha, int16_t windowBeta) {
   const uint8_t color = s.computerSide;
   if (s.depth == 1) {
     const int16_t m = s.board->sideToMove == WHITE ? s.board->material : static_cast<int16_t>(-s.board->material);
-    return s.alfabeta(static_cast<int16_t>(m - 100), static_cast<int16_t>(m + 100), color, false);
+    return s.alfabeta(static_cast<int16_t>(m - kFirstWindow), static_cast<int16_t>(m + kFirstWindow), color, false);
   }
   int16_t score = s.alfabeta(windowAlpha, windowBeta, color, false);
   if (s.abortSearch) return score;
@@ -142,23 +126,21 @@ void waitForStop(Search& s) {
 
 void Search::Go(Move* result, BitBoard* gameBoard) {
   result->Clear();
-  readClock(startTime);
   depth = 0;
-  *board = *gameBoard;
-  // The result must never be a line left over from an earlier search.
-  for (int i = 0; i < kMaxPly; ++i) pv[i][0].Clear();
-  if (board->sideToMove != computerSide) clearHistory();
-  theHash->markStale();
-  if (board->sideToMove == computerSide) readClock(startTime);
-  if (analyzing) {
-    depth = 0;
-    readClock(startTime);
-  }
-  timeLimit = timeBudget();
+  clock.startAround(gameBoard->sideToMove == computerSide || analyzing, [&] {
+    *board = *gameBoard;
+    // The result must never be a line left over from an earlier search.
+    for (int i = 0; i < kMaxPly; ++i) pv[i][0].Clear();
+    if (board->sideToMove != computerSide) clearHistory();
+    theHash->markStale();
+  });
+  clock.limit = timeBudget();
 
-  const int lastDepth = std::min(thinkMode == FIXED_DEPTH ? maxDepth.load() : kDeepestIteration, kDeepestIteration);
+  // "sd 0" or below still searches one iteration, so there is a move to play.
+  const int lastDepth =
+      std::clamp(thinkMode == FIXED_DEPTH ? maxDepth.load() : kDeepestIteration, 1, kDeepestIteration);
   ply = 0;
-  timeUp = false;
+  clock.timeUp = false;
   abortSearch = false;
   searchFinished = false;
   nodes = 0;
@@ -183,8 +165,7 @@ void Search::Go(Move* result, BitBoard* gameBoard) {
     score = searchRoot(*this, windowAlpha, windowBeta);
     windowAlpha = static_cast<int16_t>(score - w);
     windowBeta = static_cast<int16_t>(score + w);
-    readClock(currentTime);
-    elapsed = millisBetween(startTime, currentTime);
+    elapsed = clock.elapsed();
     if (!abortSearch) {
       reportIteration(*this, score, info);
       completedDepth = depth;

@@ -3,14 +3,10 @@
 #include "search/search.h"
 
 bool Search::clockRunOut() {
-  readClock(currentTime);
   const int64_t limit = nodeLimit;
-  if (millisBetween(startTime, currentTime) > timeLimit || (limit > 0 && nodes >= limit)) {
-    abortSearch = true;
-    timeUp = true;
-    return true;
-  }
-  return false;
+  if (!clock.runOut() && !(limit > 0 && nodes >= limit)) return false;
+  abortSearch = true;
+  return true;
 }
 
 // The node at the current ply takes its child's line and empties the child's

@@ -81,6 +81,7 @@ void blankMove(Move& m) {
 
 Search::Search() : repeatStack(kInitialRepeatSlots, 0) {
   board = new BitBoard();
+  plyMoves = new ScoredMoves[kMaxPly];
   board->initBoard();
   board->HashCode();
   for (auto& row : pv)
@@ -91,6 +92,7 @@ Search::Search() : repeatStack(kInitialRepeatSlots, 0) {
 
 Search::~Search() {
   delete board;
+  delete[] plyMoves;
   delete gameMoves;
 }
 
@@ -118,12 +120,13 @@ void Search::newGame(BitBoard* gameBoard) {
   resetStopScores();
   restartRecord();
   timeLeft = moveTime.load();
+  clockSent = false;
   computerSide = BLACK;
   force = false;
   quit = false;
   stopRequest = false;
   analyzing = false;
-  timeUp = false;
+  clock.timeUp = false;
   pondering = false;
   testRunning = false;
   clearHistory();

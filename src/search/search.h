@@ -6,12 +6,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "board/bitboard.h"
 #include "board/scores.h"
 #include "board/move.h"
 #include "moves/movelist.h"
+#include "moves/scoredmoves.h"
 #include "search/clock.h"
 #include "board/hash.h"
 #include "moves/orderingtables.h"
@@ -56,6 +58,9 @@ class Search {
   std::atomic<int32_t> timeLeft{30000};
   std::atomic<int32_t> moveTime{30000};
   std::atomic<int32_t> increment{0};
+  // "time" has given the clock since the last "st", "level" or "new": a
+  // fixed time a move then never spends more than is left.
+  std::atomic<bool> clockSent{false};
   std::atomic<bool> analyzing{false};
   std::atomic<bool> testRunning{false};
   std::atomic<bool> icsMode{false};
@@ -80,12 +85,10 @@ class Search {
   BitBoard* board;
   Move pv[kMaxPly][kMaxPly];
   MoveList* gameMoves;
-  TimeStamp startTime{0, 0}, currentTime{0, 0};
-  int32_t timeLimit = 0;
-  int32_t nodes = 0;
+  SearchClock clock;
+  int64_t nodes = 0;  // a long analysis passes 2^31
   int32_t elapsed = 0;
   int32_t completedDepth = 0;
-  bool timeUp = false;
   // Position keys of the game and of the current search line. It grows as
   // needed, so a long game plus a search line never writes past its end.
   std::vector<uint32_t> repeatStack;
@@ -95,6 +98,8 @@ class Search {
   bool nullMoveActive = false;
   // Every scored push reads them, except on the input thread.
   OrderingTables ordering;
+  // The generated moves of the node at each ply, kMaxPly of them.
+  ScoredMoves* plyMoves;
 
   // Set by Go: the last search ended by its own stop tests (depth limit,
   // depth 31 or a mate score), not by an abort.
@@ -160,16 +165,24 @@ class Search {
       abortSearch = true;
       return true;
     }
-    if ((static_cast<uint32_t>(nodes) & 1023u) != 0 || pondering || analyzing || depth <= 1) return false;
+    if ((static_cast<uint64_t>(nodes) & 1023u) != 0 || pondering || analyzing || depth <= 1) return false;
     return clockRunOut();
   }
   // Reads the clock; true (and the search aborted) once the limit has passed.
   bool clockRunOut();
   void updatePV(Move* move);
+  // The line of the last completed iteration (column 0 of pv, as deep as the
+  // iteration went) as far as it is legal from the search's root board: what
+  // every thinking line prints. Reads pv only.
+  std::vector<Move> legalPrincipalLine() const;
   void clearHistory();
-  // Time budget in milliseconds for a search of the engine's own move.
+  // Time budget in milliseconds of the search Go is starting (clock.cpp).
   int32_t timeBudget() const;
 };
+
+// The thinking line of a completed iteration, newline included, and the
+// text that ends its ICS whisper.
+void iterationTexts(const Search& s, int16_t score, std::string& line, std::string& info);
 
 // The one Search of the program.
 extern Search* theSearch;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -118,12 +119,44 @@ TEST(InterfaceBook, DamagedBooksAreReportedAndIgnored) {
   s.sendAll({"new", "white", "level 0 1 0", "go"});
   EXPECT_EQ(lastLine(s.untilMove()), "move g1h3");
 
-  TempDir folder;
-  ASSERT_TRUE(folder.ok());
-  ASSERT_EQ(mkdir((folder.path() + "/Quorvath.obk").c_str(), 0755), 0);
-  Session unreadable({}, folder.path());
-  ASSERT_TRUE(unreadable.ready());
-  EXPECT_EQ(unreadable.sync(), Lines{"Opening book Quorvath.obk ignored: it cannot be read"});
+}
+
+// Only a regular file is a book: a folder, a FIFO nobody writes and a link to
+// an endless device are ignored at start-up, as is a file beyond the size
+// bound, and the engine answers at once.
+TEST(InterfaceBook, BooksThatAreNoRegularFileOrTooLargeAreIgnored) {
+  const std::string notRegular = "Opening book Quorvath.obk ignored: it is not a regular file";
+  struct Case {
+    const char* what;
+    std::string line;
+  } cases[] = {{"folder", notRegular},
+               {"fifo", notRegular},
+               {"zero", notRegular},
+               {"huge", "Opening book Quorvath.obk ignored: it is larger than 536870912 bytes"}};
+  for (const Case& c : cases) {
+    TempDir folder;
+    ASSERT_TRUE(folder.ok());
+    const std::string book = folder.path() + "/Quorvath.obk";
+    const std::string what = c.what;
+    if (what == "folder") {
+      ASSERT_EQ(mkdir(book.c_str(), 0755), 0);
+    }
+    if (what == "fifo") {
+      ASSERT_EQ(mkfifo(book.c_str(), 0600), 0);
+    }
+    if (what == "zero") {
+      ASSERT_EQ(symlink("/dev/zero", book.c_str()), 0);
+    }
+    if (what == "huge") {  // sparse: no disk space, and never read
+      folder.write("Quorvath.obk", "");
+      ASSERT_EQ(truncate(book.c_str(), (off_t{512} << 20) + 16), 0);
+    }
+    Session s({}, folder.path());
+    ASSERT_TRUE(s.ready()) << c.what;
+    EXPECT_EQ(s.sync(), Lines{c.line}) << c.what;
+    s.send("new");
+    EXPECT_EQ(s.sync(), Lines{c.line}) << c.what;
+  }
 }
 
 }  // namespace
