@@ -14,6 +14,8 @@
 #include "moves/rules.h"
 #include "positions/chessreader.h"
 #include "interface/session.h"
+#include "interface/uci.h"
+#include "board/scores.h"
 
 namespace {
 
@@ -388,6 +390,26 @@ TEST(InterfaceUci, UciIsAWordOfTheXboardSideOnlyWhileIdle) {
   const Lines expected = {"info string unknown command ignored: xyzzy",
                           "info string unknown command ignored: ping 1", "readyok"};
   EXPECT_EQ(*reply, expected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InterfaceUciTexts, MateScoresInMovesAndHashSizes) {
+  EXPECT_EQ(uciScore(35), "cp 35");
+  EXPECT_EQ(uciScore(-20000), "cp -20000");
+  EXPECT_EQ(uciScore(kMateScore - 1), "mate 1");
+  EXPECT_EQ(uciScore(kMateScore - 3), "mate 2");
+  EXPECT_EQ(uciScore(2 - kMateScore), "mate -1");
+  EXPECT_EQ(uciScore(4 - kMateScore), "mate -2");
+  // Each doubling of the MB doubles the tables, as -h counts.
+  EXPECT_EQ(hashSizeForMegabytes(0), 2);
+  EXPECT_EQ(hashSizeForMegabytes(1), 2);
+  EXPECT_EQ(hashSizeForMegabytes(2), 3);
+  EXPECT_EQ(hashSizeForMegabytes(3), 3);
+  EXPECT_EQ(hashSizeForMegabytes(256), 10);
+  EXPECT_EQ(hashSizeForMegabytes(INT64_MAX), 10);
 }
 
 }  // namespace
