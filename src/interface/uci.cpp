@@ -33,7 +33,6 @@ constexpr int64_t kLargestOverhead = 5000;
 constexpr int kSmallestHashSize = 1, kLargestHashSize = 10;
 const char* const kStartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
-void pause10ms() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
 
 void infoString(const std::string& text) { out::printf("info string %s\n", text.c_str()); }
 
