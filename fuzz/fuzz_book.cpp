@@ -16,7 +16,6 @@
 #include "book/book.h"
 #include "book/openingbook.h"
 #include "moves/rules.h"
-#include "board/hash.h"
 
 namespace {
 
@@ -64,7 +63,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   atexit(removeDirectory);
   // The book is written into the working folder.
   if (chdir(directory.c_str()) != 0) abort();
-  theHash = new Hash();
   return 0;
 }
 

@@ -4,7 +4,7 @@
 #include "board/bitboard.h"
 #include "board/placement.h"
 #include "board/squareops.h"
-#include "board/hash.h"
+#include "board/keys.h"
 
 namespace {
 
@@ -60,8 +60,8 @@ bool BitBoard::isConsistent() const {
     if (p == EMPTY) continue;
     sum += pieceValue[p];
     if (!squareops::isPawn(p) && p != WKING && p != BKING) ++pieces;
-    key ^= (uint32_t)theHash->keys[s][p];
-    if (squareops::isPawn(p)) pawnKey ^= (uint32_t)theHash->keys[s][p];
+    key ^= (uint32_t)keyTable.keys[s][p];
+    if (squareops::isPawn(p)) pawnKey ^= (uint32_t)keyTable.keys[s][p];
   }
   return (int16_t)sum == material && numPieces == pieces && key == hashKey && pawnKey == pawnHashKey;
 }

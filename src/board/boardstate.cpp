@@ -6,7 +6,7 @@
 #include "board/notation.h"
 #include "board/placement.h"
 #include "board/squareops.h"
-#include "board/hash.h"
+#include "board/keys.h"
 
 void BitBoard::initBoard() {
   whiteKing = 0x10ULL;
@@ -71,15 +71,15 @@ void BitBoard::HashCode() {
   for (int s = 1; s <= 64; ++s) {
     const int p = squareops::pieceOn(*this, s);
     if (p == EMPTY) continue;
-    hashKey ^= (uint32_t)theHash->keys[s][p];
-    if (squareops::isPawn(p)) pawnHashKey ^= (uint32_t)theHash->keys[s][p];
+    hashKey ^= (uint32_t)keyTable.keys[s][p];
+    if (squareops::isPawn(p)) pawnHashKey ^= (uint32_t)keyTable.keys[s][p];
   }
 }
 
-void BitBoard::UpdateHashPiece(int8_t s, int8_t p) { hashKey ^= (uint32_t)theHash->keys[s][p]; }
+void BitBoard::UpdateHashPiece(int8_t s, int8_t p) { hashKey ^= (uint32_t)keyTable.keys[s][p]; }
 
 void BitBoard::UpdateHashCode(int8_t a, int8_t b, int8_t p) {
-  hashKey ^= (uint32_t)(theHash->keys[a][p] ^ theHash->keys[b][p]);
+  hashKey ^= (uint32_t)(keyTable.keys[a][p] ^ keyTable.keys[b][p]);
 }
 
 int BitBoard::countMaterial() {

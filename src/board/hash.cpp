@@ -1,4 +1,4 @@
-// Random keys, the transposition table and the pawn table.
+// The transposition table and the pawn table.
 #include "board/hash.h"
 
 #include <cstdio>
@@ -9,7 +9,6 @@
 
 #include "board/bitboard.h"
 #include "board/output.h"
-#include "board/placement.h"
 #include "board/scores.h"
 
 Hash* theHash = nullptr;
@@ -17,20 +16,6 @@ int Hash::injectAllocationFailures = 0;
 const int32_t Hash::kMinMask;
 
 namespace {
-
-// The classic C-library generator, written out so that the keys (and with
-// them every table index and search result) are the same on every platform.
-class KeyGenerator {
- public:
-  explicit KeyGenerator(uint32_t seed) : state(seed) {}
-  uint32_t next() {
-    state = state * 214013u + 2531011u;
-    return (state >> 16) & 0x7FFFu;
-  }
-
- private:
-  uint32_t state;
-};
 
 // Mate scores are stored relative to the node that found them.
 int16_t rebaseMate(int score, int ply) {
@@ -69,7 +54,6 @@ void printSizes(int32_t mask) {
 }  // namespace
 
 Hash::Hash(int32_t m) : table(nullptr), pawnTable(nullptr), stale(nullptr), mask(m) {
-  makeKeys();
   // Halving keeps the mask of the form 2^k - 1.
   while (!allocate(mask)) {
     out::printf("Not enough memory for transposition tables.\n");
@@ -78,33 +62,6 @@ Hash::Hash(int32_t m) : table(nullptr), pawnTable(nullptr), stale(nullptr), mask
   }
   clear();
   printSizes(mask);
-}
-
-Hash::Hash() : table(nullptr), pawnTable(nullptr), stale(nullptr), mask(0) { makeKeys(); }
-
-void Hash::makeKeys() {
-  KeyGenerator random(12);
-  for (int row = 0; row < 120; ++row) {
-    for (int col = 0; col < 13; ++col) {
-      const uint32_t a = random.next();
-      const uint32_t b = random.next();
-      const uint32_t c = random.next();
-      keys[row][col] = (int32_t)((a << 29) | (b << 15) | c);
-    }
-  }
-  // Column 13 is the black pawn. The generator continues past the other
-  // columns for it, so every key of columns 0..12 stays as it was while black
-  // pawns still change both position keys.
-  for (int row = 0; row < 120; ++row) {
-    const uint32_t a = random.next();
-    const uint32_t b = random.next();
-    const uint32_t c = random.next();
-    keys[row][13] = (int32_t)((a << 29) | (b << 15) | c);
-  }
-
-  for (int row = 0; row < 120; ++row)
-    for (int col = 0; col < 16; ++col)
-      pieceSquares[row][col] = {col < 14 ? (uint32_t)keys[row][col] : 0u, placementOf(col, row)};
 }
 
 Hash::~Hash() { release(); }

@@ -1,9 +1,11 @@
-// Random keys, the transposition table with its staleness bytes, and the
+// The transposition table with its staleness bytes, and the
 // pawn-structure table.
 #ifndef QUORVATH_HASH_H
 #define QUORVATH_HASH_H
 
 #include <cstdint>
+
+#include "board/keys.h"
 
 class BitBoard;
 
@@ -28,12 +30,6 @@ struct PawnEntry {
   uint32_t key;
 };
 
-// A code's key on a square, and its value in the board's placement sum.
-struct PieceSquare {
-  uint32_t key;
-  int32_t placement;
-};
-
 // What a probe yields: a cut-off value or none, and the hash-move pair.
 struct ProbeResult {
   bool cutoff;
@@ -44,10 +40,9 @@ struct ProbeResult {
 
 class Hash {
  public:
-  int32_t keys[120][14];
-  // The same keys in rows of 16 codes, each beside the code's placement
-  // value on the square: make/unmake read both with one index.
-  PieceSquare pieceSquares[120][16];
+  // The key table (board/keys.h), which exists without any Hash.
+  static constexpr const int32_t (&keys)[120][14] = keyTable.keys;
+  static constexpr const PieceSquare (&pieceSquares)[120][16] = keyTable.pieceSquares;
   HashEntry* table;
   PawnEntry* pawnTable;
   uint8_t* stale;
@@ -60,9 +55,6 @@ class Hash {
   static int injectAllocationFailures;
 
   explicit Hash(int32_t mask);
-  // The keys alone, without tables and silently: enough for making moves on
-  // a board outside a search (building an opening book).
-  Hash();
   ~Hash();
   Hash(const Hash&) = delete;
   Hash& operator=(const Hash&) = delete;
@@ -76,7 +68,6 @@ class Hash {
   bool ready() const { return table && pawnTable && stale; }
 
  private:
-  void makeKeys();
   bool allocate(int32_t mask);
   void release();
 };

@@ -14,7 +14,7 @@
 #include "board/bitboard.h"
 #include "board/squareops.h"
 #include "board/move.h"
-#include "board/hash.h"
+#include "board/keys.h"
 
 using squareops::isPawn;
 using squareops::pawnsOnFile;
@@ -260,7 +260,7 @@ inline void finishMove(BitBoard& b, int delta) {
 // Every step on its own square, as setSquare does it.
 [[gnu::noinline]] void makeBySquares(BitBoard& b, Move* m) {
   const int from = m->from, to = m->to, piece = m->piece, promotion = m->promotion;
-  const PieceSquare(*keys)[16] = theHash->pieceSquares;
+  const PieceSquare(*keys)[16] = keyTable.pieceSquares;
   const int victim = pieceOn(b, to);
 
   saveBlock(b, m, false);
@@ -355,7 +355,7 @@ inline void syncMovedKing(BitBoard& b, int p) {
 // last, so that no value has to outlive a call.
 inline void makeDirect(BitBoard& b, Move* m, size_t from, size_t to, size_t piece) {
   const Bitboard toBit = squareBit[to], moved = squareBit[from] | toBit;
-  const PieceSquare(*keys)[16] = theHash->pieceSquares;
+  const PieceSquare(*keys)[16] = keyTable.pieceSquares;
   const size_t victim = (uint8_t)b.mailbox[to];
   m->captured = (int8_t)victim;
 

@@ -31,7 +31,7 @@ struct PlacementTable {
 inline constexpr PlacementTable kPlacement{};
 
 // A piece code and a square 0..64; other codes and squares count 0.
-inline int placementOf(int piece, int square) {
+constexpr int placementOf(int piece, int square) {
   return static_cast<unsigned>(piece) < 14 && static_cast<unsigned>(square) <= 64 ? kPlacement.value[square][piece] : 0;
 }
 

@@ -25,8 +25,6 @@ int32_t maskForSize(const char* value) {
 }
 
 int runBookRequest(const char* name) {
-  // The games are played on a board, whose moves need the piece keys.
-  if (!theHash) theHash = new Hash();
   theBook = new Book();
   if (theBook->CreateBook(name)) {
     out::printfNoFlush("Openingbook written to Quorvath.obk\n");

@@ -29,7 +29,7 @@ inline void prefetchEntries(const BitBoard* board, bool childProbes) {
 // changes it; any other move only asks for a line it may not read.
 inline void prefetchEntryAfter(const BitBoard* board, int from, int to) {
   const Hash* h = theHash;
-  const PieceSquare(*keys)[16] = h->pieceSquares;
+  const PieceSquare(*keys)[16] = keyTable.pieceSquares;
   const unsigned piece = static_cast<uint8_t>(board->mailbox[from]) & 15;
   const unsigned victim = static_cast<uint8_t>(board->mailbox[to]) & 15;
   uint32_t key = board->hashKey ^ keys[from][piece].key ^ keys[to][piece].key;
