@@ -169,8 +169,8 @@ void runSearch(const std::string& only) {
     totalSeconds += s;
     signature += text;
     signature += ' ';
-    std::printf("  %-10s depth %2d %10d nodes %7.0f ms %10.0f nodes/s  %-6s %d\n", c.name, c.depth,
-                theSearch->nodes, s * 1000, s > 0 ? theSearch->nodes / s : 0.0, text, result.value);
+    std::printf("  %-10s depth %2d %10lld nodes %7.0f ms %10.0f nodes/s  %-6s %d\n", c.name, c.depth,
+                (long long)theSearch->nodes, s * 1000, s > 0 ? theSearch->nodes / s : 0.0, text, result.value);
     delete[] text;
   }
   std::printf("search total %lld nodes %.0f ms %.0f nodes/s\n", totalNodes, totalSeconds * 1000,

@@ -248,9 +248,15 @@ def elo_lines(won, drawn, lost):
     diff, low, high, los = estimate
     if math.isinf(low) or math.isinf(high):
         line = "Elo difference: %s (95%% interval %s to %s)" % (_signed(diff), _signed(low), _signed(high))
+    elif high - low < 0.05:
+        # Every game ended alike: their spread is nil and says nothing.
+        line = "Elo difference: %s (too few games for an interval)" % _signed(diff)
     else:
-        line = "Elo difference: %s +/- %.1f (95%% interval %s to %s)" % (
-            _signed(diff), (high - low) / 2, _signed(low), _signed(high))
+        # The interval is centred on the estimate only at an even score: give
+        # its two sides, and one "+/-" only where they agree.
+        below, above = round(diff - low, 1), round(high - diff, 1)
+        spread = "+/- %.1f" % above if below == above else "-%.1f/+%.1f" % (below, above)
+        line = "Elo difference: %s %s (95%% interval %s to %s)" % (_signed(diff), spread, _signed(low), _signed(high))
     return [line, "Likelihood of superiority: %.1f%%" % (100 * los)]
 
 

@@ -10,7 +10,6 @@
 #include "moves/perft.h"
 #include "moves/rules.h"
 #include "positions/chessreader.h"
-#include "board/hash.h"
 #include "search/search.h"
 
 namespace {
@@ -130,10 +129,10 @@ int run(const Options& options) {
 int main(int argc, char** argv) {
   Options options;
   if (int status = parseOptions(argc, argv, options)) return status;
-  theHash = new Hash(Hash::kMinMask);
+  // No hash tables: counting needs none, and their size lines are no part of
+  // a perft result.
   theSearch = new Search();
   int status = run(options);
   delete theSearch;
-  delete theHash;
   return status;
 }

@@ -1,6 +1,7 @@
 #include "book/book.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -58,17 +59,7 @@ class BookBuilder : public GameListener {
   const MoveCounts& counts() const { return counts_; }
 
  private:
-  // The engine's move input, plus the promotion form "e8=Q" of PGN and its
-  // pawn moves from any pawn of the file (after "bxc3", "c4" is c3-c4).
-  Move* findWord(const std::string& word) {
-    char text[300];
-    if (word.size() >= sizeof text) return nullptr;
-    std::strcpy(text, word.c_str());
-    const std::size_t n = word.size();
-    const char promotion = n >= 3 && text[n - 2] == '=' ? promotionLetter(pieceFromLetter(text[n - 1])) : '\0';
-    if (promotion) text[n - 2] = '\0';
-    return findMove(text, board_.get(), promotion, true);
-  }
+  Move* findWord(const std::string& word) { return findGameMove(word, board_.get()); }
 
   std::unique_ptr<BitBoard> board_;
   MoveCounts counts_;
@@ -86,17 +77,25 @@ std::vector<BookEntry> entriesOf(const MoveCounts& counts) {
   return entries;
 }
 
-// A book that could not be written whole is removed, never left half written.
+// A book that could not be written whole is removed, never left half
+// written; the line says why, in the system's words.
 bool writeBook(const char* path, const std::vector<BookEntry>& entries) {
   std::string bytes;
   for (const BookEntry& e : entries) appendBookEntry(bytes, e);
   FILE* f = std::fopen(path, "wb");
-  if (!f) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  const bool closed = std::fclose(f) == 0;
-  if (written && closed) return true;
-  std::remove(path);
-  return false;
+  int error = errno;
+  bool ok = f != nullptr;
+  if (ok) {
+    ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (!ok) error = errno;
+    if (std::fclose(f) != 0 && ok) {
+      ok = false;
+      error = errno;
+    }
+    if (!ok) std::remove(path);
+  }
+  if (!ok) out::printfNoFlush("Openingbook %s could not be written: %s\n", path, std::strerror(error));
+  return ok;
 }
 
 }  // namespace

@@ -3,10 +3,16 @@
 #include <cctype>
 #include <cstring>
 
+#include "board/notation.h"
+#include "moves/moveinput.h"
+
 namespace {
 
 // Longer words are no moves; they are kept cut so that they stay illegal.
 const std::size_t kLongestWord = 256;
+// Characters from one game's end to the next: far beyond any annotated game,
+// and the end of reading an endless file such as /dev/zero.
+const long kLongestGame = 4L << 20;
 
 bool isResult(const std::string& w) { return w == "1-0" || w == "0-1" || w == "1/2-1/2" || w == "*"; }
 
@@ -16,7 +22,7 @@ class Scanner {
 
   bool run() {
     bool lineStart = true;
-    for (int c = std::getc(file_); c != EOF; c = std::getc(file_)) {
+    for (int c = next(); c != EOF; c = next()) {
       if (lineStart && c == '%' && (c = skipLine()) == EOF) break;
       lineStart = c == '\n';
       if (std::isspace(c)) {
@@ -42,20 +48,30 @@ class Scanner {
     }
     endWord();
     endGame();
-    return !std::ferror(file_);
+    return !std::ferror(file_) && !tooLong_;
   }
 
  private:
+  // Every character goes through here; past the bound the file reads as ended.
+  int next() {
+    if (gameLength_ >= kLongestGame) {
+      tooLong_ = true;
+      return EOF;
+    }
+    ++gameLength_;
+    return std::getc(file_);
+  }
+
   int skipLine() {
     int c;
-    while ((c = std::getc(file_)) != EOF && c != '\n') {
+    while ((c = next()) != EOF && c != '\n') {
     }
     return c;
   }
 
   void skipComment() {
     int c;
-    while ((c = std::getc(file_)) != EOF && c != '}') {
+    while ((c = next()) != EOF && c != '}') {
     }
   }
 
@@ -67,9 +83,9 @@ class Scanner {
     std::string name;
     bool quoted = false, valueSeen = false;
     int c;
-    while ((c = std::getc(file_)) != EOF) {
+    while ((c = next()) != EOF) {
       if (quoted && c == '\\') {
-        if (std::getc(file_) == EOF) break;
+        if (next() == EOF) break;
       } else if (c == '"') {
         quoted = !quoted;
         valueSeen = true;
@@ -110,6 +126,7 @@ class Scanner {
   }
 
   void endGame() {
+    gameLength_ = 0;
     listener_.gameEnd();
     hasMoves_ = false;
     numbered_ = false;
@@ -121,8 +138,29 @@ class Scanner {
   int depth_ = 0;
   bool hasMoves_ = false;
   bool numbered_ = false;
+  long gameLength_ = 0;
+  bool tooLong_ = false;
 };
 
 }  // namespace
 
 bool scanGames(FILE* file, GameListener& listener) { return Scanner(file, listener).run(); }
+
+Move* findGameMove(const std::string& word, BitBoard* board) {
+  std::string w = word;
+  while (!w.empty() && std::strchr("+#!?", w.back())) w.pop_back();
+  char text[300];
+  if (w.size() >= sizeof text) return nullptr;
+  std::strcpy(text, w.c_str());
+  std::size_t n = w.size();
+  char promotion = '\0';
+  // "e8=Q" or "e8Q": a piece letter after the last rank; "e8=K" is none.
+  const bool equals = n >= 3 && text[n - 2] == '=';
+  if (n >= 3 && (equals || std::isdigit((unsigned char)text[n - 2])) && std::strchr("QRBN", text[n - 1])) {
+    promotion = promotionLetter(pieceFromLetter(text[n - 1]));
+    text[equals ? n - 2 : n - 1] = '\0';
+  } else if (equals) {
+    return nullptr;
+  }
+  return findMove(text, board, promotion, true);
+}

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <string>
 
+#include "board/bitboard.h"
+#include "board/move.h"
+
 class GameListener {
  public:
   virtual ~GameListener() = default;
@@ -21,7 +24,15 @@ class GameListener {
 // the line, "%" lines), variations, NAGs, move numbers and results are
 // skipped. A game ends at its result, at the next tag pair after its moves,
 // at the end of the file, and, when it has no move numbers, at the end of
-// its line. False when the file could not be read to its end.
+// its line. False when the file could not be read to its end, or when one
+// game runs on for more than 4 MiB of text (an endless file).
 bool scanGames(FILE* file, GameListener& listener);
+
+// The legal move of the board that a move word in standard notation names,
+// or null; the caller owns it. Beyond the engine's move input, a pawn move
+// may start from any own pawn of the file (after "bxc3", "c4" is c3-c4), a
+// promotion may read "e8=Q" or "e8Q", and "+", "#", "!" and "?" marks are
+// dropped.
+Move* findGameMove(const std::string& word, BitBoard* board);
 
 #endif

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "board/output.h"
+#include "board/regularfile.h"
 #include "book/bookplaces.h"
 #include "moves/rules.h"
 
@@ -15,20 +16,37 @@ namespace {
 
 bool byKey(const BookEntry& a, const BookEntry& b) { return a.key < b.key; }
 
-// The whole file, or false when it exists but cannot be read.
-bool readFile(const char* path, std::string& bytes, bool& exists) {
-  exists = true;
-  FILE* f = std::fopen(path, "rb");
+// Far above any real book (32 Mi entries), and a bound on the memory a
+// book file can take.
+const int64_t kLargestBook = int64_t{512} << 20;
+
+// The whole file, or false with the reason for the "ignored" line. No file
+// at all is no book, and says nothing (reason stays empty).
+bool readFile(const char* path, std::string& bytes, std::string& reason) {
+  bool notRegular = false;
+  int64_t size = 0;
+  FILE* f = openRegularFile(path, &notRegular, &size);
   if (!f) {
-    exists = errno != ENOENT;
+    if (notRegular) reason = "it is not a regular file";
+    else if (errno != ENOENT) reason = "it cannot be read";
+    return false;
+  }
+  const std::string tooLarge = "it is larger than " + std::to_string(kLargestBook) + " bytes";
+  if (size > kLargestBook) {
+    std::fclose(f);
+    reason = tooLarge;
     return false;
   }
   char chunk[65536];
   std::size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
+  // The bound holds even for a file that grows while it is read.
+  while (int64_t(bytes.size()) <= kLargestBook && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+    bytes.append(chunk, n);
   const bool ok = !std::ferror(f);
   std::fclose(f);
-  return ok;
+  if (!ok) reason = "it cannot be read";
+  else if (int64_t(bytes.size()) > kLargestBook) reason = tooLarge;
+  return reason.empty();
 }
 
 }  // namespace
@@ -38,9 +56,9 @@ OpeningBook::OpeningBook() : random_(std::random_device{}()) {}
 void OpeningBook::load(const char* path) {
   entries_.clear();
   std::string bytes;
-  bool exists;
-  if (!readFile(path, bytes, exists)) {
-    if (exists) out::printf("Opening book %s ignored: it cannot be read\n", path);
+  std::string reason;
+  if (!readFile(path, bytes, reason)) {
+    if (!reason.empty()) out::printf("Opening book %s ignored: %s\n", path, reason.c_str());
     return;
   }
   if (bytes.size() % kBookEntryBytes != 0) {

@@ -58,6 +58,8 @@ void cmdNew(InterfaceX& ui) {
   ui.StopThinking();
   theSearch->newGame(ui.board);
   theSearch->force = false;
+  // A new game leaves force mode, also for the analysis it may interrupt.
+  ui.forceAfterAnalysis = false;
   // A book copied in while the engine runs is used from the next game on.
   ui.book.reload();
 }
@@ -67,9 +69,14 @@ template <uint8_t Colour>
 void cmdSideToMove(InterfaceX& ui) {
   stopAndRestart(ui, [](InterfaceX& u) {
     theSearch->setComputer(otherColor(Colour));
-    u.board->sideToMove = Colour;
-    // The other side to move may leave an en-passant square no pawn can use.
-    u.board->dropImpossibleEnPassant();
+    if (u.board->sideToMove != Colour) {
+      u.board->sideToMove = Colour;
+      // The other side to move may leave an en-passant square no pawn can use.
+      u.board->dropImpossibleEnPassant();
+      // The game never had this position: a takeback would bring back an
+      // en-passant square of the mover's own pawn. Play goes on from here.
+      theSearch->restartRecord();
+    }
     theSearch->setForce(false);
   });
 }
@@ -91,6 +98,7 @@ void cmdMoveTime(InterfaceX& ui) {
   ui.StopThinking();
   theSearch->moveTime = scaled(leadingInteger(arg), 1000);
   theSearch->setThinkMode(FIXED_TIME);
+  theSearch->clockSent = false;
 }
 
 void cmdPing(InterfaceX& ui) {
@@ -171,6 +179,8 @@ void cmdRemove(InterfaceX& ui) {
 }
 
 void cmdAnalyze(InterfaceX& ui) {
+  // A second "analyze" must not lose the mode the first one left.
+  if (!theSearch->analyzing) ui.forceAfterAnalysis = theSearch->force;
   theSearch->analyzing = true;
   theSearch->setForce(false);
   ui.StartThinking();
@@ -180,7 +190,9 @@ void cmdExit(InterfaceX& ui) {
   // Stopping before analyze mode ends keeps the unwinding analysis from
   // being taken for a search of the engine's own move and played.
   ui.StopThinking();
+  if (!theSearch->analyzing) return;
   theSearch->analyzing = false;
+  theSearch->setForce(ui.forceAfterAnalysis);
 }
 
 void cmdLevel(InterfaceX& ui) {
@@ -191,6 +203,7 @@ void cmdLevel(InterfaceX& ui) {
   theSearch->thinkMode = ON_CLOCK;
   theSearch->timeLeft = theSearch->moveTime.load();
   theSearch->increment = scaled(leadingInteger(inc), 100);
+  theSearch->clockSent = false;
 }
 
 void cmdTime(InterfaceX& ui) {
@@ -198,7 +211,9 @@ void cmdTime(InterfaceX& ui) {
   if (!readArgument(ui, arg)) return;
   int n = leadingInteger(arg);
   theSearch->timeLeft = n;
-  theSearch->moveTime = n;
+  theSearch->clockSent = true;
+  // Under "st" the move time stays: "time" is the clock, in centiseconds.
+  if (theSearch->thinkMode != FIXED_TIME) theSearch->moveTime = n;
 }
 
 void cmdLoad(InterfaceX& ui) {

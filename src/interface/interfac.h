@@ -20,6 +20,10 @@ class InterfaceX {
   std::atomic<bool> running{true};
   BitBoard* board;
   int protocol = 1;
+  // The force mode in effect when "analyze" was read, which "exit" brings
+  // back: GUIs that analyse in force mode rely on staying in it. The input
+  // thread's alone.
+  bool forceAfterAnalysis = false;
 
   // Guards the game board whenever the input thread reads it while the
   // thinking loop may change it ("bd", "legal", "escapes" copy it under it).

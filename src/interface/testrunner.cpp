@@ -8,13 +8,12 @@
 #include <thread>
 
 #include "board/output.h"
+#include "book/gametext.h"
 #include "interface/interfac.h"
 #include "positions/chessreader.h"
 #include "search/search.h"
 
 namespace {
-
-constexpr std::size_t kMoveWord = 256;
 
 struct Totals {
   int32_t positions = 0;
@@ -62,15 +61,17 @@ bool solvedBy(InterfaceX& ui, const char* bestMoves, uint32_t reachedKey) {
   char words[4096];
   std::snprintf(words, sizeof words, "%s", bestMoves);
   for (char* word = std::strtok(words, " "); word; word = std::strtok(nullptr, " ")) {
-    char move[kMoveWord];
-    std::snprintf(move, sizeof move, "%s", word);
-    int before = s->gameMoves->count;
-    ui.GetMove(move);
-    if (s->gameMoves->count == before + 1) {
-      bool same = ui.board->getHashCode() == reachedKey;
-      s->takeback(ui.board);
-      if (same) return true;
+    // Suites write standard notation, which the typed-move rules do not
+    // fully accept (e6 from the upper of two doubled pawns, e8=Q).
+    Move* move = findGameMove(word, ui.board);
+    if (!move) {
+      out::printf("Illegal move: %s\n", word);
+      continue;
     }
+    s->makeMove(move, ui.board);
+    bool same = ui.board->getHashCode() == reachedKey;
+    s->takeback(ui.board);
+    if (same) return true;
   }
   return false;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "board/bitboard.h"
+#include "board/regularfile.h"
 
 namespace {
 
@@ -36,8 +37,9 @@ ChessReader::~ChessReader() { closeSource(*this); }
 bool ChessReader::openFile(char* name) {
   closeSource(*this);
   if (name == nullptr) return false;
-  // Position files are only ever read, never created or changed.
-  file = fopen(name, "r");
+  // Position files are only ever read, never created or changed; a FIFO or
+  // a device would block the input thread or never end.
+  file = openRegularFile(name);
   if (file == nullptr) return false;
   for (char* c = name; *c != '\0'; ++c) *c = (char)tolower((unsigned char)*c);
   if (strlen(name) < 3) return false;

@@ -7,6 +7,7 @@
 
 #include "board/output.h"
 #include "moves/rules.h"
+#include "search/legalline.h"
 #include "search/search.h"
 
 namespace {
@@ -39,6 +40,14 @@ int32_t clockBudget(int32_t centis, int movesEach) {
   return static_cast<int32_t>(millis / (c - movesEach));
 }
 
+// Under "st": the move time, but never more than the clock holds once the
+// interface has sent one ("time" is in centiseconds).
+int32_t fixedMoveBudget(int32_t moveMillis, bool clockSent, int32_t clockCentis) {
+  int64_t budget = std::max(moveMillis, 0);
+  if (clockSent) budget = std::min(budget, std::max(int64_t{clockCentis} * 10, int64_t{0}));
+  return static_cast<int32_t>(budget);
+}
+
 void sleepTenMillis() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
 
 }  // namespace
@@ -50,28 +59,28 @@ int32_t Search::timeBudget() const {
     case ON_CLOCK:
       return clockBudget(timeLeft, gameMoves->count / 2);
     case FIXED_TIME:
-      return std::max(moveTime.load(), 0);
+      return fixedMoveBudget(moveTime, clockSent, timeLeft);
     default:
       return kNoLimit;
   }
 }
 
-namespace {
+std::vector<Move> Search::legalPrincipalLine() const {
+  std::vector<Move> line;
+  for (int i = 0; i < depth; ++i) line.push_back(pv[i][0]);
+  return legalPrefix(*board, line);
+}
 
-// Prints the thinking line of a completed iteration and rebuilds the text the
-// ICS whisper sends.
-void reportIteration(Search& s, int16_t score, std::string& info) {
+void iterationTexts(const Search& s, int16_t score, std::string& line, std::string& info) {
   const float seconds = s.elapsed / 1000.0f;
   info.clear();
   out::appendf(info, "(%.1f)s ", seconds);
   info += "Nodes: " + std::to_string(s.nodes) + " ";
   if (seconds > 0) out::appendf(info, "KNPS: %.0f ", s.nodes / 1000.0f / seconds);
   info += "PV: ";
-  std::string line;
-  out::appendf(line, "%d %d %d %d ", s.depth, score, s.elapsed / 10, s.nodes);
-  for (int i = 0; i < s.depth; ++i) {
-    const Move& m = s.pv[i][0];
-    if (m.from == 0 || m.to == 0) continue;
+  line.clear();
+  out::appendf(line, "%d %d %d %lld ", s.depth, score, s.elapsed / 10, static_cast<long long>(s.nodes));
+  for (const Move& m : s.legalPrincipalLine()) {
     char* text = m.toCoordinates();
     line += text;
     line += ' ';
@@ -80,6 +89,15 @@ void reportIteration(Search& s, int16_t score, std::string& info) {
     delete[] text;
   }
   line += '\n';
+}
+
+namespace {
+
+// Prints the thinking line of a completed iteration and rebuilds the text the
+// ICS whisper sends.
+void reportIteration(Search& s, int16_t score, std::string& info) {
+  std::string line;
+  iterationTexts(s, score, line, info);
   out::write(line);
 }
 
@@ -152,7 +170,9 @@ void Search::Go(Move* result, BitBoard* gameBoard) {
   }
   timeLimit = timeBudget();
 
-  const int lastDepth = std::min(thinkMode == FIXED_DEPTH ? maxDepth.load() : kDeepestIteration, kDeepestIteration);
+  // "sd 0" or below still searches one iteration, so there is a move to play.
+  const int lastDepth =
+      std::clamp(thinkMode == FIXED_DEPTH ? maxDepth.load() : kDeepestIteration, 1, kDeepestIteration);
   ply = 0;
   timeUp = false;
   abortSearch = false;

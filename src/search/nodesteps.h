@@ -39,8 +39,7 @@ inline void prefetchEntryAfter(const BitBoard* board, int from, int to) {
   __builtin_prefetch(&h->stale[i]);
 }
 
-// The counter may pass 2^31 in a long analysis: wrap it instead of
-// overflowing a signed value.
-inline void countNode(int32_t& nodes) { nodes = static_cast<int32_t>(static_cast<uint32_t>(nodes) + 1u); }
+// 64 bits: a long analysis passes 2^31 nodes within minutes.
+inline void countNode(int64_t& nodes) { ++nodes; }
 
 #endif

@@ -118,6 +118,7 @@ void Search::newGame(BitBoard* gameBoard) {
   resetStopScores();
   restartRecord();
   timeLeft = moveTime.load();
+  clockSent = false;
   computerSide = BLACK;
   force = false;
   quit = false;

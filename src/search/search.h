@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "board/bitboard.h"
@@ -52,6 +53,9 @@ class Search {
   std::atomic<int32_t> timeLeft{30000};
   std::atomic<int32_t> moveTime{30000};
   std::atomic<int32_t> increment{0};
+  // "time" has given the clock since the last "st", "level" or "new": a
+  // fixed time a move then never spends more than is left.
+  std::atomic<bool> clockSent{false};
   std::atomic<bool> analyzing{false};
   std::atomic<bool> testRunning{false};
   std::atomic<bool> icsMode{false};
@@ -72,7 +76,7 @@ class Search {
   MoveList* gameMoves;
   TimeStamp startTime{0, 0}, currentTime{0, 0};
   int32_t timeLimit = 0;
-  int32_t nodes = 0;
+  int64_t nodes = 0;  // a long analysis passes 2^31
   int32_t elapsed = 0;
   int32_t completedDepth = 0;
   bool timeUp = false;
@@ -150,16 +154,24 @@ class Search {
       abortSearch = true;
       return true;
     }
-    if ((static_cast<uint32_t>(nodes) & 1023u) != 0 || pondering || analyzing || depth <= 1) return false;
+    if ((static_cast<uint64_t>(nodes) & 1023u) != 0 || pondering || analyzing || depth <= 1) return false;
     return clockRunOut();
   }
   // Reads the clock; true (and the search aborted) once the limit has passed.
   bool clockRunOut();
   void updatePV(Move* move);
+  // The line of the last completed iteration (column 0 of pv, as deep as the
+  // iteration went) as far as it is legal from the search's root board: what
+  // every thinking line prints. Reads pv only.
+  std::vector<Move> legalPrincipalLine() const;
   void clearHistory();
   // Time budget in milliseconds for a search of the engine's own move.
   int32_t timeBudget() const;
 };
+
+// The thinking line of a completed iteration, newline included, and the
+// text that ends its ICS whisper.
+void iterationTexts(const Search& s, int16_t score, std::string& line, std::string& info);
 
 // The one Search of the program.
 extern Search* theSearch;

@@ -160,7 +160,8 @@ TEST(BookTest, LongLinesAreReadWhole) {
   EXPECT_EQ(got, expected);
 }
 
-// A book that cannot be written is a failure, and no file is left behind.
+// A book that cannot be written is a failure, and no file is left behind;
+// one line gives the system's reason.
 TEST(BookTest, UnwritableBookIsReported) {
   TempDir dir;
   ASSERT_TRUE(dir.ok());
@@ -168,8 +169,30 @@ TEST(BookTest, UnwritableBookIsReported) {
   ASSERT_EQ(mkdir((dir.path() + "/Quorvath.obk").c_str(), 0755), 0);
   EXPECT_EQ(createBook(dir, input),
             (std::vector<std::string>{"Creating Quorvath openingbook", "Parsing openings...",
+                                      "Openingbook Quorvath.obk could not be written: Is a directory",
                                       "Openingbook could not be created",
                                       "Error parsing file \"" + input + "\""}));
+}
+
+// An endless input is one game that never ends: reading stops at the bound
+// on a game's length, with the failure lines and no book.
+TEST(BookTest, EndlessInputStopsWithTheFailureLines) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  for (const std::string& input : {std::string("/dev/zero"), dir.path() + "/moves.txt"}) {
+    if (input != "/dev/zero") {
+      std::string numbered;  // 4.5 MiB of one numbered game
+      for (int n = 1; numbered.size() < (9u << 19); ++n) numbered += std::to_string(n) + ". Nf3 Nf6 ";
+      dir.write("moves.txt", numbered);
+    }
+    EXPECT_EQ(createBook(dir, input),
+              (std::vector<std::string>{"Creating Quorvath openingbook", "Parsing openings...",
+                                        "Openingbook could not be created",
+                                        "Error parsing file \"" + input + "\""}))
+        << input;
+    struct stat st;
+    EXPECT_NE(stat((dir.path() + "/Quorvath.obk").c_str(), &st), 0) << input;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -161,16 +162,18 @@ TEST(InterfaceBook, DamagedBooksAreReportedAndIgnored) {
 }
 
 // The book comes from -book, else Quorvath.obk in the working folder, else
-// the book beside the engine (here the build's own); a folder of the book's
-// name is passed over without a word, and -book none plays without a book.
+// the book beside the engine (here the build's own); a folder or a FIFO of
+// the book's name is passed over without a word, and -book none plays
+// without a book.
 TEST(InterfaceBook, TheBookIsLookedForInItsOrder) {
   const Lines own = ownFirstMoves();
   ASSERT_GE(own.size(), 3u) << ownBookPath();
-  TempDir dir, empty, folder;
-  ASSERT_TRUE(dir.ok() && empty.ok() && folder.ok());
+  TempDir dir, empty, folder, fifo;
+  ASSERT_TRUE(dir.ok() && empty.ok() && folder.ok() && fifo.ok());
   dir.write("Quorvath.obk", oneMoveBook());
   const std::string named = dir.write("named.bin", oneMoveBook("b1a3"));
   ASSERT_EQ(mkdir((folder.path() + "/Quorvath.obk").c_str(), 0755), 0);
+  ASSERT_EQ(mkfifo((fifo.path() + "/Quorvath.obk").c_str(), 0600), 0);
   struct Case {
     const char* what;
     Lines args;
@@ -182,6 +185,7 @@ TEST(InterfaceBook, TheBookIsLookedForInItsOrder) {
       {"then the working folder", {}, &dir, {"move g1h3"}},
       {"then the book beside the engine", {}, &empty, own},
       {"a folder is passed over", {}, &folder, own},
+      {"a FIFO is passed over", {}, &fifo, own},
       {"no book", {"-book", "none"}, &dir, {}},
   };
   for (const Case& c : cases) {
@@ -207,14 +211,11 @@ TEST(InterfaceBook, ANamedBookThatCannotBeUsedIsSaid) {
   dir.write("Quorvath.obk", oneMoveBook());
   const std::string missing = dir.path() + "/missing.obk";
   const std::string damaged = dir.write("damaged.obk", oneMoveBook() + "x");
-  const std::string folder = dir.path() + "/folder.obk";
-  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
   struct Case {
     std::string path, line;
   } cases[] = {
       {missing, "Opening book " + missing + " ignored: there is no such file"},
       {damaged, "Opening book " + damaged + " ignored: its size (17 bytes) is not a multiple of 16"},
-      {folder, "Opening book " + folder + " ignored: it cannot be read"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -227,6 +228,46 @@ TEST(InterfaceBook, ANamedBookThatCannotBeUsedIsSaid) {
     EXPECT_GT(first.thinkingLines, 0u);
     EXPECT_NE(first.move, "move g1h3");
     EXPECT_TRUE(isMoveLine(first.move));
+  }
+}
+
+// Only a regular file is a book: a folder, a FIFO nobody writes and a link to
+// an endless device named with -book are ignored at start-up (found on their
+// own they are passed over), as is a file beyond the size bound, and the
+// engine answers at once.
+TEST(InterfaceBook, BooksThatAreNoRegularFileOrTooLargeAreIgnored) {
+  const std::string notRegular = "Opening book Quorvath.obk ignored: it is not a regular file";
+  struct Case {
+    const char* what;
+    std::string line;
+  } cases[] = {{"folder", notRegular},
+               {"fifo", notRegular},
+               {"zero", notRegular},
+               {"huge", "Opening book Quorvath.obk ignored: it is larger than 536870912 bytes"}};
+  for (const Case& c : cases) {
+    TempDir folder;
+    ASSERT_TRUE(folder.ok());
+    const std::string book = folder.path() + "/Quorvath.obk";
+    const std::string what = c.what;
+    if (what == "folder") {
+      ASSERT_EQ(mkdir(book.c_str(), 0755), 0);
+    }
+    if (what == "fifo") {
+      ASSERT_EQ(mkfifo(book.c_str(), 0600), 0);
+    }
+    if (what == "zero") {
+      ASSERT_EQ(symlink("/dev/zero", book.c_str()), 0);
+    }
+    if (what == "huge") {  // sparse: no disk space, and never read
+      folder.write("Quorvath.obk", "");
+      ASSERT_EQ(truncate(book.c_str(), (off_t{512} << 20) + 16), 0);
+    }
+    const Lines args = what == "huge" ? Lines{} : Lines{"-book", "Quorvath.obk"};
+    Session s(args, folder.path());
+    ASSERT_TRUE(s.ready()) << c.what;
+    EXPECT_EQ(s.sync(), Lines{c.line}) << c.what;
+    s.send("new");
+    EXPECT_EQ(s.sync(), Lines{c.line}) << c.what;
   }
 }
 

@@ -27,10 +27,14 @@ class InterfaceDispatch : public ::testing::Test {
     in_ = in;
     saved_ = saved;
   }
+  // Also between runs of one test.
   void TearDown() override {
     if (ui_) delete ui_;
     if (in_) std::fclose(in_);
     if (saved_) theSearch = saved_;
+    ui_ = nullptr;
+    in_ = nullptr;
+    saved_ = nullptr;
   }
   Search* search_ = nullptr;
 
@@ -56,11 +60,33 @@ TEST_F(InterfaceDispatch, FixedTimeThenClockTime) {
   EXPECT_FALSE(search_->thinking);
 }
 
-TEST_F(InterfaceDispatch, TimeOverwritesBothClockValues) {
-  run("st 10 time 4500 otim 100");
-  EXPECT_EQ(search_->thinkMode, FIXED_TIME);
-  EXPECT_EQ(search_->moveTime, 4500);
-  EXPECT_EQ(search_->timeLeft, 4500);
+// "time" is the clock in centiseconds. Under "st" it leaves the move time
+// alone (xboard sends it before every move of a fixed-time game); on the
+// game clock it sets both values, as before.
+TEST_F(InterfaceDispatch, TimeSetsTheClockAndUnderStOnlyTheClock) {
+  struct Case {
+    const char* commands;
+    ThinkMode mode;
+    int32_t moveTime, timeLeft;
+    bool clockSent;
+  } cases[] = {
+      {"st 10 time 4500 otim 100", FIXED_TIME, 10000, 4500, true},
+      {"st 5 time 500", FIXED_TIME, 5000, 500, true},
+      {"st 0 time 99999999999", FIXED_TIME, 0, INT32_MAX, true},
+      {"st 10 time 4500 st 3", FIXED_TIME, 3000, 4500, false},
+      {"st 10", FIXED_TIME, 10000, 30000, false},
+      {"level 0 5 0 time 4500", ON_CLOCK, 4500, 4500, true},
+      {"time 4500 level 0 5 0", ON_CLOCK, 30000, 30000, false},
+      {"sd 4 time 4500", FIXED_DEPTH, 4500, 4500, true},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    run(c.commands);
+    EXPECT_EQ(search_->thinkMode, c.mode) << c.commands;
+    EXPECT_EQ(search_->moveTime, c.moveTime) << c.commands;
+    EXPECT_EQ(search_->timeLeft, c.timeLeft) << c.commands;
+    EXPECT_EQ(search_->clockSent, c.clockSent) << c.commands;
+  }
 }
 
 TEST_F(InterfaceDispatch, DepthAcrossLinesTurnsPonderingOff) {

@@ -123,6 +123,41 @@ TEST(InterfacePlay, AnalysisNeverMovesAndFollowsEnteredMoves) {
   EXPECT_EQ(countIf(s.engine.transcript(), isMoveLine), 0u) << s.engine.transcriptText();
 }
 
+// "exit" brings back the force mode "analyze" found: a GUI that analyses in
+// force mode (PyChess's hint analyser) enters moves after it and gets no
+// move until "go". Analysis begun outside force mode ends in play, as before.
+TEST(InterfacePlay, ExitReturnsToTheForceModeOfAnalyzeTime) {
+  struct Case {
+    Lines beforeAnalysis;
+    std::string afterExit;
+    bool replies;
+  } cases[] = {
+      {{"new", "sd 2", "force"}, "e2e4", false},
+      {{"new", "sd 2", "force", "a2a3"}, "foo", false},
+      {{"new", "sd 2"}, "e2e4", true},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    s.sendAll({"xboard", "protover 2"});
+    s.sendAll(c.beforeAnalysis);
+    s.send("analyze");
+    ASSERT_TRUE(s.engine.readUntil(isThinkingLine, kReplyMs)) << s.engine.transcriptText();
+    s.sendAll({"exit", c.afterExit});
+    if (c.replies) {
+      expectLegalReply(s, s.untilMove().back());
+      continue;
+    }
+    s.sync();
+    // A depth-2 search would long have ended: a slow machine can only hide
+    // the fault here, never invent it.
+    EXPECT_EQ(countIf(s.engine.readFor(waitMs(1000)), isMoveLine), 0u) << s.engine.transcriptText();
+    s.send("go");
+    ASSERT_FALSE(s.untilMove().empty());
+    s.sync();
+    EXPECT_EQ(countIf(s.engine.transcript(), isMoveLine), 1u) << s.engine.transcriptText();
+  }
+}
+
 TEST(InterfacePlay, PondersUnderTheClockUntilTheUserMoves) {
   Session s;
   // Ten seconds on the clock: half a second a move.
@@ -182,6 +217,23 @@ TEST(InterfacePlay, MatedPositionAnnouncesTheResultAndListsNothing) {
   ASSERT_TRUE(out);
   EXPECT_EQ(out->back(), "0-1 {Black mates}");
   EXPECT_EQ(countIf(*out, isMoveLine), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A depth limit below 1 searches depth 1 and plays its move.
+TEST(InterfacePlay, DepthBelowOneStillPlaysAMove) {
+  for (const char* depth : {"0", "-1"}) {
+    Session s;
+    s.sendAll({std::string("sd ") + depth, "go"});
+    Lines out = s.untilMove();
+    ASSERT_FALSE(out.empty()) << depth;
+    EXPECT_EQ(countIf(out, isThinkingLine), 1u) << depth;
+    EXPECT_EQ(out.front().rfind("1 ", 0), 0u) << out.front();
+    expectLegalReply(s, out.back());
+  }
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // behind must be a game the engine can play and take back soundly.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -160,28 +163,36 @@ TEST(InterfaceSetUps, NoTakebackAcrossAnEditOrATest) {
   EXPECT_EQ(cells[sq("a1")], "WR");
 }
 
-// A suite that cannot be read to its end (an endless stream, or a record in
-// the middle that is not one) ends there with its summary, and the engine
-// reads its next command.
+// Only a regular file is a position file or a suite: a FIFO nobody writes
+// and a link to an endless device are refused at once, and the engine reads
+// its next command. A suite with a record in the middle that is not one ends
+// there with its summary.
 TEST(InterfaceSetUps, ASuiteEndsAtItsFirstUnreadableRecord) {
   TempDir dir;
   ASSERT_TRUE(dir.ok());
   const std::string zero = dir.path() + "/zero.epd";
   ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+  const std::string fifo = dir.path() + "/fifo.epd";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string fifoFen = dir.path() + "/fifo.fen";
+  ASSERT_EQ(mkfifo(fifoFen.c_str(), 0600), 0);
   const std::string good = "6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Ra8#; id \"m1\";\n";
   std::string broken = dir.write("broken.epd", good + "6k1/5ppp/8/8/8/8/8/R5K1 x - - bm Ra8#;\n" + good);
   Session s;
-  s.sendAll({"sd 2", "test " + zero});
-  Lines endless = s.sync();
-  EXPECT_TRUE(contains(endless, lowered(zero) + " is corrupt or is not a fen or epd-file"));
-  EXPECT_TRUE(contains(endless, "Number of test positions: 0"));
+  s.send("sd 2");
+  for (const std::string& name : {zero, fifo}) {
+    for (const char* command : {"test ", "load "}) {
+      s.send(command + name);
+      EXPECT_EQ(s.sync(), Lines{"Could not open file" + name + " for reading"}) << command << name;
+    }
+  }
+  s.send("load " + fifoFen);
+  EXPECT_EQ(s.sync(), Lines{"Could not open file" + fifoFen + " for reading"});
   s.send("test " + broken);
   Lines partial = s.sync();
   EXPECT_TRUE(contains(partial, lowered(broken) + " is corrupt or is not a fen or epd-file"));
   EXPECT_TRUE(contains(partial, "Number of test positions: 1"));
   EXPECT_TRUE(contains(partial, "Number of solutions found: 1"));
-  s.send("load " + zero);
-  EXPECT_EQ(s.sync(), Lines{lowered(zero) + " is corrupt or is not a fen or epd-file"});
   s.send("quit");
   EXPECT_EQ(s.engine.waitExit(kReplyMs), 0);
 }
@@ -251,6 +262,49 @@ TEST(InterfaceSetUps, ImpossibleLoadedPositionsAreSearchedAndTakenBack) {
     s.sync();
     s.send("quit");
     EXPECT_EQ(s.engine.waitExit(kReplyMs), 0) << fen << "\n" << s.engine.transcriptText();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// "white" and "black" that change the side to move start the game record
+// afresh: a takeback across the change would bring back an en-passant square
+// of the mover's own pawn (the Debug build's board check aborts on it). A
+// side that is already to move keeps the record. Every case then searches
+// and plays from what is left.
+TEST(InterfaceSetUps, SideToMoveChangeStartsTheRecordAfresh) {
+  struct Case {
+    const char* commands;
+    Lines said;
+    std::vector<std::pair<const char*, const char*>> cells;  // square, "bd" cell
+    const char* notListed;                                  // a move "legal" must not list
+  } cases[] = {
+      {"d2d4 c7c5 g1f3 d7d5 b1c3 white undo", {"Takeback not possible"}, {{"c3", "WN"}, {"d5", "BP"}}, "c5d4"},
+      {"e2e4 c7c5 e4e5 d7d5 g1f3 white undo", {"Takeback not possible"}, {{"f3", "WN"}, {"d5", "BP"}}, "e5d6"},
+      {"d2d4 c7c5 g1f3 d7d5 b1c3 white remove", {"Takeback not possible"}, {{"c3", "WN"}, {"f3", "WN"}}, "c5d4"},
+      {"e2e4 white d2d4 undo undo", {"Takeback not possible"}, {{"e4", "WP"}, {"d2", "WP"}}, "e4e5x"},
+      {"d2d4 black white undo", {"Takeback not possible"}, {{"d4", "WP"}}, "d4d5x"},
+      {"e2e4 black undo", {}, {{"e2", "WP"}, {"e4", "  "}}, "e2e5"},
+      {"e2e4 e7e5 white remove", {}, {{"e2", "WP"}, {"e7", "BP"}}, "e2e5"},
+      {"e2e4 d7d5 e4e5 f7f5 black undo", {"Takeback not possible"}, {{"f5", "BP"}, {"e5", "WP"}}, "e5f6"},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    s.sendAll({"sd 1", "force"});
+    std::istringstream words(c.commands);
+    // "white" and "black" leave force mode: the moves after them are typed.
+    for (std::string w; words >> w;) s.send(w == "white" || w == "black" ? w + "\nforce" : w);
+    EXPECT_EQ(s.sync(), c.said) << c.commands;
+    auto cells = s.board();
+    for (const auto& cell : c.cells) EXPECT_EQ(cells[sq(cell.first)], cell.second) << c.commands << " " << cell.first;
+    EXPECT_FALSE(contains(legalMoves(s), c.notListed)) << c.commands;
+    s.sendAll({"force", "go"});
+    Lines out = s.untilMove();
+    ASSERT_FALSE(out.empty()) << c.commands;
+    s.sendAll({"force", "undo"});
+    EXPECT_TRUE(contains(legalMoves(s), out.back().substr(5))) << c.commands << ": " << out.back();
   }
 }
 

@@ -63,9 +63,10 @@ TEST(InterfaceTestRunner, EmptySuiteSummary) {
 TEST(InterfaceTestRunner, EitherBestMoveSolvesAndUnreadableOnesDoNot) {
   TempDir dir;
   ASSERT_TRUE(dir.ok());
-  std::string epd = dir.write("three.epd",
+  std::string epd = dir.write("four.epd",
                               "6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Rb1 Ra8#; id \"two.1\";\n"
                               "8/4P3/8/8/8/8/k7/4K3 w - - bm e8=Q; id \"promo\";\n"
+                              "6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Ke3 Ra8#; id \"bad\";\n"
                               "4k3/8/8/8/8/8/8/4K2R w K - id \"none\";\n");
   Session s;
   Lines out = runSuite(s, "3", epd);
@@ -74,13 +75,16 @@ TEST(InterfaceTestRunner, EitherBestMoveSolvesAndUnreadableOnesDoNot) {
   EXPECT_TRUE(contains(out, "Position loaded: promo Best move: e8=Q"));
   EXPECT_TRUE(contains(out, "Position loaded: none "));
   EXPECT_TRUE(contains(out, "move a1a8"));
-  EXPECT_TRUE(contains(out, "Illegal move: e8=Q"));
-  EXPECT_EQ(countIf(out, isMoveLine), 3u);
-  EXPECT_EQ(countPrefix(out, "WKing: "), 3u);
+  // A best move that names no legal move gets one line and solves nothing;
+  // the next word is still tried.
+  EXPECT_EQ(countPrefix(out, "Illegal move: "), 1u);
+  EXPECT_TRUE(contains(out, "Illegal move: Ke3"));
+  EXPECT_EQ(countIf(out, isMoveLine), 4u);
+  EXPECT_EQ(countPrefix(out, "WKing: "), 4u);
   Lines summary = summaryOf(out);
   EXPECT_EQ(summary[0], "Test " + lowered(epd) + " completed (Quorvath v1.31)");
-  EXPECT_EQ(summary[1], "Number of test positions: 3");
-  EXPECT_EQ(summary[2], "Number of solutions found: 1");
+  EXPECT_EQ(summary[1], "Number of test positions: 4");
+  EXPECT_EQ(summary[2], "Number of solutions found: 3");
   EXPECT_TRUE(startsWith(summary[3], "Total number of nodes considered: "));
   EXPECT_TRUE(startsWith(summary[4], "Average searchdepth: "));
   EXPECT_EQ(summary[4].substr(summary[4].size() - 3, 1), ".");
@@ -106,6 +110,25 @@ TEST(InterfaceTestRunner, WinAtChessOpeningPositionsGiveTheSameCountEveryRun) {
   }
   EXPECT_EQ(solved[0], solved[1]);
   EXPECT_TRUE(startsWith(solved[0], "Number of solutions found: ")) << solved[0];
+}
+
+// Under "st" the clock of "time" caps the move time and never replaces it:
+// "st 0" with a huge clock searches the first iteration of each position
+// and ends, and the engine answers again.
+TEST(InterfaceTestRunner, StZeroWithAHugeClockEnds) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  std::string epd = dir.write("two.epd",
+                              "6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Ra8#; id \"m1\";\n"
+                              "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - bm Bb5; id \"open\";\n");
+  Session s;
+  s.sendAll({"st 0", "time 99999999999", "otim 99999999999", "test " + epd});
+  Lines out = s.sync();
+  EXPECT_EQ(countPrefix(out, "Position loaded: "), 2u);
+  EXPECT_EQ(countIf(out, isMoveLine), 2u);
+  EXPECT_TRUE(contains(out, "Number of test positions: 2"));
+  s.send("quit");
+  EXPECT_EQ(s.engine.waitExit(kReplyMs), 0);
 }
 
 }  // namespace

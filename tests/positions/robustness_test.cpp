@@ -136,11 +136,11 @@ TEST_F(ReaderRobustness, DirectoryAsName) {
       << said;
 }
 
-// An endless stream never ends a field: the reader gives up instead of
-// reading for ever.
+// A device is no position file; within a file, an endless field is refused
+// instead of read for ever.
 TEST_F(ReaderRobustness, EndlessStreamIsRefused) {
   std::string said = loadFile("/dev/zero");
-  EXPECT_EQ(said, "/dev/zero is corrupt or is not a fen or epd-file\n");
+  EXPECT_EQ(said, "Could not open file/dev/zero for reading\n");
   ChessReader reader;
   ASSERT_TRUE(reader.openText("8/8/8/8/8/8/8/K6k w - - 99999999999999999999 1", FEN_FILE));
   ASSERT_TRUE(reader.getNextPosition());

@@ -154,6 +154,19 @@ class Elo(unittest.TestCase):
                           "Likelihood of superiority: 50.0%"])
         self.assertEqual(mr.elo_lines(3, 0, 0)[0], "Elo difference: +inf (95% interval +inf to +inf)")
 
+    def test_interval_off_centre_and_too_few_games(self):
+        # Away from an even score the interval is lopsided: both sides are
+        # given, and games that all ended alike give no interval at all.
+        table = [
+            ((30, 0, 10), "Elo difference: +190.8 -108.9/+162.3 (95% interval +82.0 to +353.1)"),
+            ((0, 2, 2), "Elo difference: -190.8 -728.5/+187.4 (95% interval -919.4 to -3.5)"),
+            ((0, 1, 0), "Elo difference: +0.0 (too few games for an interval)"),
+            ((0, 3, 0), "Elo difference: +0.0 (too few games for an interval)"),
+        ]
+        for games, line in table:
+            with self.subTest(games=games):
+                self.assertEqual(mr.elo_lines(*games)[0], line)
+
 
 class Openings(unittest.TestCase):
     def test_lines(self):

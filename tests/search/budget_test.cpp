@@ -64,6 +64,51 @@ TEST_F(SearchBudget, OtherModesAndSearchesWithoutLimit) {
   theSearch->analyzing = false;
 }
 
+// Under "st" the budget is the move time; a clock sent by "time" (in
+// centiseconds) only caps it, so xboard's "time" before every move of a
+// fixed-time game leaves the move time as it is.
+TEST_F(SearchBudget, FixedTimeIsCappedByAClockOnceOneIsSent) {
+  struct Case {
+    int32_t moveMillis;
+    bool clockSent;
+    int32_t centis;
+    int32_t expected;
+  } cases[] = {
+      {5000, false, 100, 5000},        // no clock sent: the stale value is no limit
+      {5000, true, 50000, 5000},       // a full clock leaves the move time
+      {2000, true, 30, 300},           // 0.3 s left: never more than that
+      {5000, true, 500, 5000},         // exactly what is left
+      {5000, true, 499, 4990},
+      {0, true, INT32_MAX, 0},         // "st 0" with a huge clock: the first iteration only
+      {5000, true, 0, 0},
+      {5000, true, -100, 0},           // overdrawn
+      {INT32_MAX, true, INT32_MAX, INT32_MAX},
+      {INT32_MIN, false, 100, 0},
+  };
+  for (const Case& c : cases) {
+    theSearch->moveTime = c.moveMillis;
+    theSearch->newGame(game);
+    theSearch->thinkMode = FIXED_TIME;
+    theSearch->clockSent = c.clockSent;
+    theSearch->timeLeft = c.centis;
+    theSearch->computerSide = theSearch->board->sideToMove;
+    EXPECT_EQ(theSearch->timeBudget(), c.expected) << c.moveMillis << " ms, clock " << c.clockSent << " " << c.centis;
+  }
+}
+
+// A depth limit below 1 still searches one iteration and gives a move.
+TEST_F(SearchBudget, DepthBelowOneSearchesDepthOne) {
+  for (int depth : {0, -1, INT32_MIN}) {
+    theSearch->setDepth(depth);
+    std::string out;
+    Move best = search(depth, &out);
+    EXPECT_EQ(theSearch->completedDepth, 1) << depth;
+    EXPECT_TRUE(theSearch->searchFinished) << depth;
+    EXPECT_NE(best.from, 0) << depth;
+    EXPECT_EQ(out.rfind("1 ", 0), 0u) << depth << ": " << out;
+  }
+}
+
 TEST_F(SearchBudget, GoSetsTheLimitAndSdRunsItsIterations) {
   theSearch->setDepth(3);
   std::string out;

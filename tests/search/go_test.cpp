@@ -21,6 +21,14 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
+std::vector<std::string> words(const std::string& line) {
+  std::vector<std::string> out;
+  std::istringstream in(line);
+  std::string word;
+  while (in >> word) out.push_back(word);
+  return out;
+}
+
 TEST_F(SearchGo, FindsMatesAtFixedDepthWithTheMateScore) {
   struct Case {
     const char* fen;
@@ -75,6 +83,64 @@ TEST_F(SearchGo, SdFivePrintsFiveThinkingLines) {
   EXPECT_EQ(theSearch->completedDepth, 5);
 }
 
+// The moves of a thinking line ("depth score time nodes moves...").
+std::vector<std::string> movesOf(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  std::string w;
+  for (int field = 0; in >> w; ++field)
+    if (field >= 4) words.push_back(w);
+  return words;
+}
+
+// Every printed line is a legal sequence from the root, checked against the
+// engine's own legal lists, and stops at a mate. The last lines are the ones
+// that held e4d5 (not a move after 1.e4 e5 2.d3 Nf6) and e2e4 (after Qh4#);
+// the whisper carries the same moves.
+TEST_F(SearchGo, ThinkingLinesAreLegalFromTheRootAndEndAtAMate) {
+  struct Case {
+    const char* moves;
+    int depth;
+    const char* last;
+    const char* whisperEnd;
+  } cases[] = {
+      {"e2e4", 5, "5 -4 12224 e7e5 d2d3 g8f6 ", " PV: e7e5 d2d3 g8f6 \n"},
+      {"f2f3 e7e5 g2g4", 2, "2 29999 207 d8h4 ", "\ntellics whisper mate in 1\n"},
+  };
+  theSearch->ponderEnabled = false;
+  theSearch->icsMode = true;
+  for (const Case& c : cases) {
+    theSearch->newGame(game);
+    game->initBoard();
+    game->HashCode();
+    play(c.moves);
+    std::string out;
+    search(c.depth, &out);
+    std::vector<std::string> printed;
+    for (const std::string& line : lines(out))
+      if (line.rfind("tellics", 0) != 0) printed.push_back(line);
+    ASSERT_FALSE(printed.empty()) << out;
+    EXPECT_EQ(withoutCentiseconds(printed.back()), c.last) << out;
+    const std::string end = c.whisperEnd;
+    EXPECT_TRUE(out.size() >= end.size() && out.compare(out.size() - end.size(), end.size(), end) == 0) << out;
+    for (const std::string& line : printed) {
+      BitBoard walk(*game);
+      std::vector<Move> made;
+      for (const std::string& word : movesOf(line)) {
+        ASSERT_GT(countLegalMoves(&walk), 0) << "a move after the end of the game: " << line;
+        MoveList* legal = getLegalMoves(&walk);
+        Move* found = nullptr;
+        for (MoveNode* n = legal->head; n && !found; n = n->next)
+          if (text(*n->move) == word) found = new Move(*n->move);
+        delete legal;
+        ASSERT_NE(found, nullptr) << word << " in " << line;
+        walk.MakeMove(found);
+        delete found;
+      }
+    }
+  }
+}
+
 TEST_F(SearchGo, SearchLeavesPlyBoardsAndStackAsTheyWere) {
   play("e2e4 e7e5 g1f3");
   BitBoard* before = new BitBoard(*game);
@@ -107,7 +173,7 @@ TEST_F(SearchGo, DrawnRootStillYieldsALegalMove) {
 }
 
 struct Outcome {
-  int nodes;
+  int64_t nodes;
   int16_t score;
   std::vector<std::string> pv;
 };
@@ -220,6 +286,32 @@ TEST_F(SearchGo, SearchEndingOnAFailedLowFirstIterationReturnsTheFirstLegalMove)
   Move best = search(1);
   EXPECT_EQ(text(best), first);
   EXPECT_EQ(best.value, 400);
+}
+
+}  // namespace
+
+namespace {
+
+// The node count is printed in full past 2^31 (a long analysis gets there in
+// minutes), in the thinking line and in the ICS whisper's text; the rest of
+// the line is that of the search.
+TEST_F(SearchGo, NodeCountsPast2To31PrintInFull) {
+  std::string out;
+  search(3, &out);
+  const std::vector<std::string> printed = lines(out);
+  ASSERT_FALSE(printed.empty());
+  const std::vector<std::string> last = words(printed.back());
+  ASSERT_GE(last.size(), 5u);
+  EXPECT_EQ(last[3], std::to_string(theSearch->nodes));
+  for (int64_t n : {int64_t{2147483647}, int64_t{2147483648}, int64_t{4294967301}, int64_t{1000000000000}}) {
+    theSearch->nodes = n;
+    std::string line, info;
+    iterationTexts(*theSearch, static_cast<int16_t>(std::stoi(last[1])), line, info);
+    std::vector<std::string> expected = last;
+    expected[3] = std::to_string(n);
+    EXPECT_EQ(words(line), expected) << line;
+    EXPECT_NE(info.find("Nodes: " + std::to_string(n) + " "), std::string::npos) << info;
+  }
 }
 
 }  // namespace

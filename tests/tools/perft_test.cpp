@@ -56,4 +56,22 @@ TEST(PerftArguments, TheSideToMoveMayBeInCheck) {
   EXPECT_NE(run.output.find("leaves: 2\n"), std::string::npos) << run.output;
 }
 
+// The result and nothing before it: no hash-table sizes, which a perft
+// tool has no use for, with or without divide.
+TEST(PerftOutput, PrintsOnlyTheCountsAndTheTime) {
+  const struct {
+    std::vector<std::string> args;
+    const char* starts;
+  } cases[] = {
+      {{"3"}, "leaves: 8902\nseconds: "},
+      {{"-d", "1"}, "b1a3: 1\n"},
+  };
+  for (const auto& c : cases) {
+    ToolRun run = runTool(QUORVATH_PERFT, c.args);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.rfind(c.starts, 0), 0u) << run.output;
+    EXPECT_EQ(run.output.find("Hashsize"), std::string::npos) << run.output;
+  }
+}
+
 }  // namespace

@@ -1,0 +1,20 @@
+// The part of a line of play that can be played from its position: what
+// thinking lines show. The search's line table may keep entries that a
+// shorter or cut-off child line left behind, so a line is walked before it
+// is printed.
+#ifndef QUORVATH_LEGALLINE_H
+#define QUORVATH_LEGALLINE_H
+
+#include <vector>
+
+#include "board/bitboard.h"
+#include "board/move.h"
+
+// The longest start of `line` that is a legal sequence from `root`. Empty
+// entries (no from or to square) are passed over; the walk stops before the
+// first entry that is not legal at its point, and after a move that leaves
+// the other side no legal move (mate or stalemate). The moves returned are
+// the legal lists' own, every field filled in. `root` is not changed.
+std::vector<Move> legalPrefix(const BitBoard& root, const std::vector<Move>& line);
+
+#endif
