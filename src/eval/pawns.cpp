@@ -9,15 +9,24 @@
 namespace {
 const unsigned kCentreFiles = 0x18;  // d and e
 
+// The weights of the pawn terms. A free file (no enemy pawn on it or beside
+// it) counts twice in the endgame.
+const int kFreeCentreFile = 40;
+const int kFreeOtherFile = 50;
+const int kCentrePawnFile = 15;
+const int kDoubledPawn = 15;
+const int kIsolatedPawn = 15;
+
 // One side's per-file terms; an enemy pawn on the file or beside it (even
-// behind) spoils the free-file bonus. A file of n pawns costs 15 for each
-// beyond the first, so the files' sum is 15 for every file less the pawns.
+// behind) spoils the free-file bonus. A file of n pawns costs kDoubledPawn
+// for each beyond the first, so the files' sum is kDoubledPawn for every file
+// less the pawns.
 int fileTerms(unsigned own, unsigned enemy, Bitboard pawns, int endgame) {
   const unsigned free = own & ~withNeighbours(enemy);
-  return (40 + 40 * endgame) * __builtin_popcount(free & kCentreFiles) +
-         (50 + 50 * endgame) * __builtin_popcount(free & ~kCentreFiles) +
-         15 * __builtin_popcount(own & kCentreFiles) +
-         15 * (__builtin_popcount(own) - BitBoard::popCount(pawns));
+  return (kFreeCentreFile + kFreeCentreFile * endgame) * __builtin_popcount(free & kCentreFiles) +
+         (kFreeOtherFile + kFreeOtherFile * endgame) * __builtin_popcount(free & ~kCentreFiles) +
+         kCentrePawnFile * __builtin_popcount(own & kCentreFiles) +
+         kDoubledPawn * (__builtin_popcount(own) - BitBoard::popCount(pawns));
 }
 
 template <typename T>
@@ -38,7 +47,7 @@ int pawnStructure(const BitBoard* board, bool endgame, uint8_t* whiteFiles, uint
   d -= fileTerms(black, white, b.blackPawns, endgame);
   d -= endgame ? placement(b.blackPawns, blackPawnEndgameTable)
                : placement(b.blackPawns, blackPawnTable);
-  d += 15 * b.isolatedFiles[black] - 15 * b.isolatedFiles[white];
+  d += kIsolatedPawn * (b.isolatedFiles[black] - b.isolatedFiles[white]);
   *whiteFiles = white;
   *blackFiles = black;
   return d;

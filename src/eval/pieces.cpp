@@ -11,6 +11,16 @@ const Bitboard kRank2 = kRank1 << 8;
 const Bitboard kRank7 = kRank1 << 48;
 const Bitboard kRank8 = kRank1 << 56;
 
+// The weights of the piece terms, each in one place.
+const int kCastlingRight = 5;      // each right still held
+const int kShieldPawn = 3;         // each pawn before a castled king
+const int kMinorsAtHome = 25;      // minors at home while the queen has left
+const int kMinorAtHome = 5;        // each minor still at home
+const int kBlockedCentrePawn = 30; // a d- or e-pawn at home, blocked
+const int kRookOnSeventh = 15;
+const int kKingBesideOpenFile = 6; // each pawnless file at or beside the king
+const int kHeavyMajority = 12;     // more heavy pieces on a pawnless file
+
 // A rook in the corner, walled in by its own king (which can no longer castle
 // past it) and its own pawn in front.
 const int kTrappedRook = 150;
@@ -87,32 +97,32 @@ int castlingAndShields(const BitBoard& b) {
   const Bitboard whiteShield = maskIf(b.whiteKing & shortKing, shortShield) | maskIf(b.whiteKing & longKing, longShield);
   const Bitboard blackShield = maskIf(b.blackKing & (shortKing << 56), shortShield << 40) |
                                maskIf(b.blackKing & (longKing << 56), longShield << 40);
-  return 5 * rights +
-         3 * (BitBoard::popCount(b.whitePawns & whiteShield) - BitBoard::popCount(b.blackPawns & blackShield));
+  return kCastlingRight * rights +
+         kShieldPawn * (BitBoard::popCount(b.whitePawns & whiteShield) - BitBoard::popCount(b.blackPawns & blackShield));
 }
 
 // Minor pieces still at home, and centre pawns that cannot advance.
 int development(const BitBoard& b) {
   int i = 0;
   const Bitboard home = (b.whiteBishops | b.whiteKnights) & kRank1;
-  if (home && !(b.whiteQueens & kRank1)) i -= 25;
-  i -= 5 * BitBoard::popCount(home);
+  if (home && !(b.whiteQueens & kRank1)) i -= kMinorsAtHome;
+  i -= kMinorAtHome * BitBoard::popCount(home);
   const Bitboard away = (b.blackBishops | b.blackKnights) & kRank8;
-  if (away && !(b.blackQueens & kRank8)) i += 25;
-  i += 5 * BitBoard::popCount(away);
+  if (away && !(b.blackQueens & kRank8)) i += kMinorsAtHome;
+  i += kMinorAtHome * BitBoard::popCount(away);
 
   // A d- or e-pawn on its home square with the square in front taken.
   const Bitboard occupied = b.whitePieces | b.blackPieces;
   const Bitboard whiteBlocked = b.whitePawns & (bitOf(D2) | bitOf(E2)) & (occupied >> 8);
   const Bitboard blackBlocked = b.blackPawns & (bitOf(D7) | bitOf(E7)) & (occupied << 8);
-  return i + 30 * (BitBoard::popCount(blackBlocked) - BitBoard::popCount(whiteBlocked));
+  return i + kBlockedCentrePawn * (BitBoard::popCount(blackBlocked) - BitBoard::popCount(whiteBlocked));
 }
 
 // Counted once, however many rooks share the rank.
 int rooksOnSeventh(const BitBoard& b) {
   int w = 0;
-  if ((b.whiteRooks & kRank7) && ((b.blackPawns & kRank7) || b.blackKingSquare > 48)) w += 15;
-  if ((b.blackRooks & kRank2) && ((b.whitePawns & kRank2) || b.whiteKingSquare < 17)) w -= 15;
+  if ((b.whiteRooks & kRank7) && ((b.blackPawns & kRank7) || b.blackKingSquare > 48)) w += kRookOnSeventh;
+  if ((b.blackRooks & kRank2) && ((b.whitePawns & kRank2) || b.whiteKingSquare < 17)) w -= kRookOnSeventh;
   return w;
 }
 
@@ -124,8 +134,8 @@ int filesWithoutPawns(const BitBoard& b) {
   const unsigned noBlack = static_cast<uint8_t>(~filesOf(b.blackPawns));
   const Bitboard whiteHeavy = b.whiteRooks | b.whiteQueens;
   const Bitboard blackHeavy = b.blackRooks | b.blackQueens;
-  const int kings = 6 * __builtin_popcount(noBlack & withNeighbours(filesOf(b.blackKing))) -
-                    6 * __builtin_popcount(noWhite & withNeighbours(filesOf(b.whiteKing)));
+  const int kings = kKingBesideOpenFile * __builtin_popcount(noBlack & withNeighbours(filesOf(b.blackKing))) -
+                    kKingBesideOpenFile * __builtin_popcount(noWhite & withNeighbours(filesOf(b.whiteKing)));
   const unsigned whiteFiles = filesOf(whiteHeavy);
   const unsigned blackFiles = filesOf(blackHeavy);
   // With at most one heavy piece of a side on any file, a majority is a file
@@ -134,7 +144,7 @@ int filesWithoutPawns(const BitBoard& b) {
       __builtin_popcount(blackFiles) == BitBoard::popCount(blackHeavy)) {
     const unsigned whiteOnly = whiteFiles & ~blackFiles;
     const unsigned blackOnly = blackFiles & ~whiteFiles;
-    return kings + 12 * (__builtin_popcount(whiteOnly & noWhite) + __builtin_popcount(whiteOnly & noBlack) -
+    return kings + kHeavyMajority * (__builtin_popcount(whiteOnly & noWhite) + __builtin_popcount(whiteOnly & noBlack) -
                          __builtin_popcount(blackOnly & noWhite) - __builtin_popcount(blackOnly & noBlack));
   }
   int w = kings;
@@ -143,7 +153,7 @@ int filesWithoutPawns(const BitBoard& b) {
     const Bitboard file = kFileA << f0;
     const int white = BitBoard::popCount(whiteHeavy & file);
     const int black = BitBoard::popCount(blackHeavy & file);
-    const int majority = white > black ? 12 : (white < black ? -12 : 0);
+    const int majority = white > black ? kHeavyMajority : (white < black ? -kHeavyMajority : 0);
     w += majority * static_cast<int>(((noWhite >> f0) & 1) + ((noBlack >> f0) & 1));
   }
   return w;

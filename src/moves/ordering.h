@@ -34,6 +34,13 @@ struct ByteSquareBit {
 };
 inline constexpr ByteSquareBit kByteSquareBit{};
 
+// What a table move adds to its history and capture terms: the hash move
+// comes before everything, a killer (each of the three counts) and the move
+// of the reduced-depth search before the history of ordinary moves.
+constexpr int32_t kKillerBonus = 1500;
+constexpr int32_t kHashMoveBonus = 100000;
+constexpr int32_t kReducedDepthMoveBonus = 1300;
+
 // All zeros: the history a scorer reads when the tables are left out.
 extern const int32_t kNoHistory[65][120];
 
@@ -101,11 +108,11 @@ class MoveScorer {
     if (o.tabled) {
       if (Reads == TableReads::kOnMatch) return s + tableTermsRead(o.from, to);
       const int move = pair(o.from, to);
-      if (move == killer1_) s += 1500;
-      if (move == killer2_) s += 1500;
-      if (move == killer3_) s += 1500;
-      if (move == hash_) s += 100000;
-      if (move == iid_) s += 1300;
+      if (move == killer1_) s += kKillerBonus;
+      if (move == killer2_) s += kKillerBonus;
+      if (move == killer3_) s += kKillerBonus;
+      if (move == hash_) s += kHashMoveBonus;
+      if (move == iid_) s += kReducedDepthMoveBonus;
     }
     return s;
   }
@@ -115,11 +122,11 @@ class MoveScorer {
     const OrderingTables* t = tables_;
     const int p = ply_, move = pair(from, to);
     int32_t s = 0;
-    if (move == pair(t->killer1From[p], t->killer1To[p])) s += 1500;
-    if (move == pair(t->killer2From[p], t->killer2To[p])) s += 1500;
-    if (move == pair(t->killer3From[p], t->killer3To[p])) s += 1500;
-    if (move == pair(t->hashMoveFrom, t->hashMoveTo)) s += 100000;
-    if (move == pair(t->iidMoveFrom, t->iidMoveTo)) s += 1300;
+    if (move == pair(t->killer1From[p], t->killer1To[p])) s += kKillerBonus;
+    if (move == pair(t->killer2From[p], t->killer2To[p])) s += kKillerBonus;
+    if (move == pair(t->killer3From[p], t->killer3To[p])) s += kKillerBonus;
+    if (move == pair(t->hashMoveFrom, t->hashMoveTo)) s += kHashMoveBonus;
+    if (move == pair(t->iidMoveFrom, t->iidMoveTo)) s += kReducedDepthMoveBonus;
     return s;
   }
 

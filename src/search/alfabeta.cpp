@@ -13,6 +13,15 @@ namespace {
 // weaker than the true one.
 const int16_t kBoundClamp = 2000;
 
+// How many plies shallower the null move is searched, and the reduced-depth
+// search that finds a best move where the table has none.
+const int kNullMoveReduction = 2;
+const int kReducedDepthPlies = 3;
+// No null move in the first plies of the tree, nor for a side with this
+// many men or fewer, where passing may be the only good move (zugzwang).
+const int kNullMoveFirstPly = 2;
+const int kNullMoveFewestMen = 5;
+
 int16_t neg(int16_t v) { return static_cast<int16_t>(-v); }
 
 bool drawByRule(Search& s) {
@@ -21,13 +30,13 @@ bool drawByRule(Search& s) {
 
 int menOfSideToMove(const BitBoard* b) { return b->sideToMove == WHITE ? b->whitePieceCount : b->blackPieceCount; }
 
-// Passes the move and searches two plies shallower. True when that already
-// fails high; value is then what the node returns.
+// Passes the move and searches kNullMoveReduction plies shallower. True when
+// that already fails high; value is then what the node returns.
 bool nullMoveCuts(Search& s, int16_t alpha, int16_t beta, uint8_t color, int16_t& value) {
   BitBoard* b = s.board;
   const int8_t savedEnPassant = b->enPassantSquare;
   b->enPassantSquare = 0;
-  s.ply += 2;
+  s.ply += kNullMoveReduction;
   // Flipped in place: through otherColor GCC lays out all of alfabeta
   // differently.
   b->sideToMove ^= 1;
@@ -40,11 +49,11 @@ bool nullMoveCuts(Search& s, int16_t alpha, int16_t beta, uint8_t color, int16_t
   s.nullMoveActive = false;
   b->enPassantSquare = savedEnPassant;
   b->sideToMove ^= 1;
-  s.ply -= 2;
+  s.ply -= kNullMoveReduction;
   const int8_t left = static_cast<int8_t>(s.depth - s.ply);
   if (v >= beta) {
     // A null search that went straight into quiescence proves too little to store.
-    if (s.depth > s.ply + 2) theHash->Insert(b, left, std::min(v, kBoundClamp), color, 0, 0, LOWER);
+    if (s.depth > s.ply + kNullMoveReduction) theHash->Insert(b, left, std::min(v, kBoundClamp), color, 0, 0, LOWER);
     value = beta;
     return true;
   }
@@ -52,14 +61,14 @@ bool nullMoveCuts(Search& s, int16_t alpha, int16_t beta, uint8_t color, int16_t
   return false;
 }
 
-// A search three plies shallower of the same position, only for its best move.
+// A search kReducedDepthPlies shallower of the same position, only for its best move.
 void internalDeepening(Search& s, int16_t alpha, int16_t beta, uint8_t color) {
   s.ordering.iidMoveFrom = s.ordering.iidMoveTo = 0;
-  if (s.ordering.hashMoveFrom != 0 || s.depth - s.ply <= 3) return;
-  s.ply += 3;
+  if (s.ordering.hashMoveFrom != 0 || s.depth - s.ply <= kReducedDepthPlies) return;
+  s.ply += kReducedDepthPlies;
   s.alfabeta(alpha, beta, color, false);
-  s.ply -= 3;
-  const Move& best = s.pv[s.ply + 3][s.ply + 3];
+  s.ply -= kReducedDepthPlies;
+  const Move& best = s.pv[s.ply + kReducedDepthPlies][s.ply + kReducedDepthPlies];
   s.ordering.iidMoveFrom = best.from;
   s.ordering.iidMoveTo = best.to;
 }
@@ -115,28 +124,16 @@ int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool 
   const uint8_t mover = board->sideToMove;
   const KingWatch watch(board, mover);
   const bool inCheck = watch.inCheck();
-  if (ply >= 2 && !nullFlag && !inCheck && menOfSideToMove(board) > 5) {
+  if (ply >= kNullMoveFirstPly && !nullFlag && !inCheck && menOfSideToMove(board) > kNullMoveFewestMen) {
     int16_t value;
     if (nullMoveCuts(*this, alpha, beta, searchColor, value)) return value;
   }
   internalDeepening(*this, alpha, beta, searchColor);
 
-  MoveList* list = genCaps(board, ply);
-  MovePicker picker(*this, list);
-  bool quietPhase = false;
+  PhasedPicker picker(*this, board, ply);
   bool searchedLegal = false;
   int16_t nullBound = callBeta;
-  for (;;) {
-    if (list->Empty()) {
-      if (quietPhase) break;
-      // Quiet moves are generated only once no capture has cut off.
-      delete list;
-      list = genNonCaps(board, ply);
-      picker.reset(list);
-      quietPhase = true;
-      continue;
-    }
-    Move* move = picker.next();
+  while (Move* move = picker.next()) {
     board->MakeMove(move);
     prefetchEntries(board, ply + 1 < depth);
     pushRepeat(board->hashKey);
@@ -161,7 +158,6 @@ int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool 
     popRepeat();
     if (boundaryAbort()) {
       delete move;
-      delete list;
       return 0;
     }
     if (v > alpha) {
@@ -178,7 +174,6 @@ int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool 
     }
     delete move;
   }
-  delete list;
 
   if (!searchedLegal) return inCheck ? static_cast<int16_t>(ply - kMateScore) : 0;
   if (!nullMoveActive) finishNode(*this, alpha, beta, callAlpha, searchColor);

@@ -16,10 +16,17 @@ const int32_t kNoLimit = 10000000;
 // pv and the killer tables have a slot for each ply.
 const int kDeepestIteration = kMaxPly - 1;
 
+// The aspiration window's half width around the last score: wider as men
+// come off, where scores swing further from one iteration to the next.
+const int kManyMen = 14, kSomeMen = 5;
+const int16_t kWidthManyMen = 30, kWidthSomeMen = 50, kWidthFewMen = 100;
+// Depth 1's window around the material.
+const int16_t kFirstWindow = 100;
+
 int16_t aspirationWidth(const BitBoard* b) {
-  if (b->numPieces > 13) return 30;
-  if (b->numPieces >= 5) return 50;
-  return 100;
+  if (b->numPieces >= kManyMen) return kWidthManyMen;
+  if (b->numPieces >= kSomeMen) return kWidthSomeMen;
+  return kWidthFewMen;
 }
 
 // Clock budget: a share of the remaining time that grows as the game goes on.
@@ -121,7 +128,7 @@ int16_t searchRoot(Search& s, int16_t windowAlpha, int16_t windowBeta) {
   const uint8_t color = s.computerSide;
   if (s.depth == 1) {
     const int16_t m = s.board->sideToMove == WHITE ? s.board->material : static_cast<int16_t>(-s.board->material);
-    return s.alfabeta(static_cast<int16_t>(m - 100), static_cast<int16_t>(m + 100), color, false);
+    return s.alfabeta(static_cast<int16_t>(m - kFirstWindow), static_cast<int16_t>(m + kFirstWindow), color, false);
   }
   int16_t score = s.alfabeta(windowAlpha, windowBeta, color, false);
   if (s.abortSearch) return score;

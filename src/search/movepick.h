@@ -14,6 +14,7 @@
 
 #include "board/move.h"
 #include "moves/movelist.h"
+#include "moves/rules.h"
 #include "search/search.h"
 
 // The chosen node's move and score go to the head, the head's to it.
@@ -129,6 +130,39 @@ class MovePicker {
   int first_ = 0, size_ = 0;
   alignas(16) int32_t scores_[kCapacity];
   MoveNode* nodes_[kCapacity];
+};
+
+// The moves of an alfabeta node, phase by phase: the captures, then the
+// quiet moves. The quiet moves are generated only once the captures are
+// used up, that is when none cut off, and so are scored with what the
+// captures taught the history. The picker owns its lists.
+class PhasedPicker {
+ public:
+  PhasedPicker(Search& search, BitBoard* board, int ply)
+      : board_(board), ply_(ply), list_(genCaps(board, ply)), picker_(search, list_) {}
+  ~PhasedPicker() { delete list_; }
+  PhasedPicker(const PhasedPicker&) = delete;
+  PhasedPicker& operator=(const PhasedPicker&) = delete;
+
+  // The next move to search, or null when both phases are used up.
+  Move* next() {
+    if (list_->Empty()) {
+      if (quietPhase_) return nullptr;
+      delete list_;
+      list_ = genNonCaps(board_, ply_);
+      picker_.reset(list_);
+      quietPhase_ = true;
+      if (list_->Empty()) return nullptr;
+    }
+    return picker_.next();
+  }
+
+ private:
+  BitBoard* board_;
+  int ply_;
+  MoveList* list_;
+  MovePicker picker_;
+  bool quietPhase_ = false;
 };
 
 #endif
