@@ -32,11 +32,17 @@ class Move {
   Move();
   // The generators build millions of these: the eight leading bytes go in
   // as one store instead of seven.
-  Move(int8_t from, int8_t to, int8_t promotion, int8_t enPassantVictim, int8_t piece) {
-    const uint64_t head = byteAt(promotion, 2) | byteAt(to, 3) | byteAt(from, 4) | byteAt(enPassantVictim, 6) |
-                          byteAt(piece, 7);
-    std::memcpy(static_cast<void*>(this), &head, sizeof head);
+  Move(int8_t from, int8_t to, int8_t promotion, int8_t enPassantVictim, int8_t piece)
+      : Move(packed(from, to, promotion, enPassantVictim, piece)) {}
+  // A move kept as its eight leading bytes (see packed) until it is played.
+  explicit Move(uint64_t head) { std::memcpy(static_cast<void*>(this), &head, sizeof head); }
+  // The eight leading bytes of a new move: value 0, captured 0.
+  static uint64_t packed(int8_t from, int8_t to, int8_t promotion, int8_t enPassantVictim, int8_t piece) {
+    return byteAt(promotion, 2) | byteAt(to, 3) | byteAt(from, 4) | byteAt(enPassantVictim, 6) | byteAt(piece, 7);
   }
+  // The squares of a packed move.
+  static int packedFrom(uint64_t head) { return static_cast<int8_t>(head >> 32); }
+  static int packedTo(uint64_t head) { return static_cast<int8_t>(head >> 24); }
   ~Move() = default;
   void Clear();
   // New 6-byte text such as "e2e4" or "e7e8q"; the caller delete[]s it.

@@ -128,3 +128,10 @@ template void generateCaptures<CountingSink>(CountingSink&);
 MoveList* genCaps(BitBoard* board, int ply) {
   return buildList<true>(board, ply, [](ListSink<true>& sink) QUORVATH_INLINE { forSideToMove(sink); });
 }
+
+void genCapsInto(BitBoard* board, int ply, ScoredMoves& out) {
+  buildArray<true>(board, ply, out, [](ArraySink<true>& sink) QUORVATH_INLINE { forSideToMove(sink); });
+#ifdef QUORVATH_CHECK_BOARD
+  assertSameAsList(out, genCaps(board, ply));
+#endif
+}

@@ -4,11 +4,14 @@
 #ifndef QUORVATH_GENERATE_H
 #define QUORVATH_GENERATE_H
 
+#include <cassert>
 #include <cstdint>
+#include <cstring>
 
 #include "moves/movelist.h"
 #include "moves/ordering.h"
 #include "moves/rays.h"
+#include "moves/scoredmoves.h"
 #include "moves/sides.h"
 
 // Every generated move goes into a list, scored for the search's ordering.
@@ -63,6 +66,69 @@ template <bool Captures, class Generate>
   generate(sink);
   return sink.list();
 }
+
+// The same pushes and scores into a ScoredMoves, for the search: a packed
+// record and a score per move, no allocation, and the first pick tracked as
+// ListSink tracks it.
+template <bool Captures>
+struct ArraySink {
+  using Scorer = MoveScorer<Captures ? TableReads::kOnMatch : TableReads::kAtOnce>;
+  using Origin = typename Scorer::Origin;
+  BitBoard* board;
+  Scorer scorer;
+  ScoredMoves& out;
+  int count = 0;
+  int best = -1;
+  int32_t bestScore = ScoredMoves::kTaken;
+
+  ArraySink(BitBoard* b, int ply, ScoredMoves& o) : board(b), scorer(ply, b), out(o) {}
+  [[gnu::always_inline]] Origin origin(int from, int8_t piece) const { return scorer.origin(from, piece); }
+  [[gnu::always_inline]] void add(int from, int to, int8_t piece, int8_t promotion = 0, int8_t victim = 0) {
+    add(origin(from, piece), to, promotion, victim);
+  }
+  [[gnu::always_inline]] void add(const Origin& o, int to, int8_t promotion = 0, int8_t victim = 0) {
+    const int32_t score = Captures ? scorer.scoreCapture(o, to) : scorer.scoreQuiet(o, to);
+    out.moves[count] = Move::packed(static_cast<int8_t>(o.from), static_cast<int8_t>(to), promotion, victim, o.piece);
+    out.scores[count] = score;
+    // A later push stands nearer a list's head, so it wins ties.
+    const bool better = score >= bestScore;
+    best = better ? count : best;
+    bestScore = better ? score : bestScore;
+    ++count;
+  }
+  // The count, the first pick and the padding of the last group of four.
+  void finish() {
+    out.count = count;
+    out.best = best;
+    for (int i = count; i < ((count + 3) & ~3); ++i) out.scores[i] = ScoredMoves::kTaken;
+  }
+};
+
+template <bool Captures, class Generate>
+[[gnu::always_inline]] inline void buildArray(BitBoard* board, int ply, ScoredMoves& out, Generate generate) {
+  ArraySink<Captures> sink(board, ply, out);
+  generate(sink);
+  sink.finish();
+}
+
+#ifdef QUORVATH_CHECK_BOARD
+// The packed records against the list the plain generator builds for the
+// same node: the same moves and scores (the list's head is the last record)
+// and the same first pick. The list is deleted.
+inline void assertSameAsList(const ScoredMoves& out, MoveList* list) {
+  assert(list->count == out.count);
+  int i = out.count;
+  for (MoveNode* n = list->head; n; n = n->next) {
+    --i;
+    uint64_t head;
+    std::memcpy(&head, static_cast<const void*>(n->move), sizeof head);
+    assert(i >= 0 && head == out.moves[i] && n->score == out.scores[i]);
+    assert((n == list->best) == (i == out.best));
+  }
+  for (int k = out.count; k < ((out.count + 3) & ~3); ++k) assert(out.scores[k] == ScoredMoves::kTaken);
+  delete list;
+}
+#endif
 
 // 16-bit fields: byte-sized stores could alias the buffer's count and make
 // the compiler reload it after every move.

@@ -129,3 +129,10 @@ template void generateNonCaptures<CountingSink>(CountingSink&);
 MoveList* genNonCaps(BitBoard* board, int ply) {
   return buildList<false>(board, ply, [](ListSink<false>& sink) QUORVATH_INLINE { forSideToMove(sink); });
 }
+
+void genNonCapsInto(BitBoard* board, int ply, ScoredMoves& out) {
+  buildArray<false>(board, ply, out, [](ArraySink<false>& sink) QUORVATH_INLINE { forSideToMove(sink); });
+#ifdef QUORVATH_CHECK_BOARD
+  assertSameAsList(out, genNonCaps(board, ply));
+#endif
+}

@@ -6,6 +6,7 @@
 
 #include "board/bitboard.h"
 #include "moves/movelist.h"
+#include "moves/scoredmoves.h"
 
 // Is the square, one of side's, attacked by the other side's men? (WHITE:
 // attacked by black; BLACK: by white.)
@@ -15,6 +16,9 @@ Bitboard attackedBy(BitBoard* board, char side, char square);
 
 MoveList* genCaps(BitBoard* board, int ply);
 MoveList* genNonCaps(BitBoard* board, int ply);
+// The same moves with the same scores as packed records, for the search.
+void genCapsInto(BitBoard* board, int ply, ScoredMoves& out);
+void genNonCapsInto(BitBoard* board, int ply, ScoredMoves& out);
 MoveList* getLegalMoves(BitBoard* board);
 // The size of the list getLegalMoves would return.
 int countLegalMoves(BitBoard* board);

@@ -130,7 +130,7 @@ int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool 
   }
   internalDeepening(*this, alpha, beta, searchColor);
 
-  PhasedPicker picker(*this, board, ply);
+  PhasedPicker picker(board, ply, plyMoves[ply]);
   bool searchedLegal = false;
   int16_t nullBound = callBeta;
   while (Move* move = picker.next()) {
@@ -140,7 +140,6 @@ int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool 
     if (watch.leftKingAttacked(board, mover, move)) {
       board->UnmakeMove(move);
       popRepeat();
-      delete move;
       continue;
     }
     searchedLegal = true;
@@ -156,23 +155,17 @@ int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool 
     --ply;
     board->UnmakeMove(move);
     popRepeat();
-    if (boundaryAbort()) {
-      delete move;
-      return 0;
-    }
+    if (boundaryAbort()) return 0;
     if (v > alpha) {
       if (!nullMoveActive) ++ordering.history[move->from][move->to];
       updatePV(move);
       nullBound = static_cast<int16_t>(v + 1);
-      delete move;
       if (v >= beta) {
         alpha = beta;
         break;
       }
       alpha = v;
-      continue;
     }
-    delete move;
   }
 
   if (!searchedLegal) return inCheck ? static_cast<int16_t>(ply - kMateScore) : 0;

@@ -32,20 +32,18 @@ inline int16_t Search::fromStandPat(int16_t alpha, int16_t beta, int16_t stand) 
 // Apart from the stand pat, so that a node that stands pat does not pay for
 // the registers the capture loop needs.
 int16_t Search::searchCaptures(int16_t alpha, int16_t beta, int16_t stand) {
-  MoveList* list = genCaps(board, ply);
-  if (list->Empty()) {
-    delete list;
-    return stand;
-  }
+  ScoredMoves& moves = plyMoves[ply];
+  genCapsInto(board, ply, moves);
+  if (moves.count == 0) return stand;
   const uint8_t mover = board->sideToMove;
   const KingWatch watch(board, mover);
-  while (!list->Empty()) {
-    Move* move = selectMove(list);
+  ArrayPicker picker(moves);
+  picker.start();
+  while (Move* move = picker.next()) {
     board->MakeMove(move);
     prefetchEntries(board, false);
     if (watch.leftKingAttacked(board, mover, move)) {
       board->UnmakeMove(move);
-      delete move;
       continue;
     }
     ++ply;
@@ -53,22 +51,12 @@ int16_t Search::searchCaptures(int16_t alpha, int16_t beta, int16_t stand) {
     countNode(nodes);
     --ply;
     board->UnmakeMove(move);
-    if (boundaryAbort()) {
-      delete move;
-      delete list;
-      return 0;
-    }
+    if (boundaryAbort()) return 0;
     if (value > alpha) {
       alpha = value;
       updatePV(move);
-      if (value >= beta) {
-        delete move;
-        delete list;
-        return beta;
-      }
+      if (value >= beta) return beta;
     }
-    delete move;
   }
-  delete list;
   return alpha;
 }

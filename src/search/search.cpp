@@ -81,6 +81,7 @@ void blankMove(Move& m) {
 
 Search::Search() : repeatStack(kInitialRepeatSlots, 0) {
   board = new BitBoard();
+  plyMoves = new ScoredMoves[kMaxPly];
   board->initBoard();
   board->HashCode();
   for (auto& row : pv)
@@ -91,6 +92,7 @@ Search::Search() : repeatStack(kInitialRepeatSlots, 0) {
 
 Search::~Search() {
   delete board;
+  delete[] plyMoves;
   delete gameMoves;
 }
 

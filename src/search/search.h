@@ -13,6 +13,7 @@
 #include "board/scores.h"
 #include "board/move.h"
 #include "moves/movelist.h"
+#include "moves/scoredmoves.h"
 #include "search/clock.h"
 #include "board/hash.h"
 #include "moves/orderingtables.h"
@@ -89,6 +90,8 @@ class Search {
   bool nullMoveActive = false;
   // Every scored push reads them, except on the input thread.
   OrderingTables ordering;
+  // The generated moves of the node at each ply, kMaxPly of them.
+  ScoredMoves* plyMoves;
 
   // Set by Go: the last search ended by its own stop tests (depth limit,
   // depth 31 or a mate score), not by an abort.

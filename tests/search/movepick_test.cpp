@@ -1,5 +1,5 @@
 // The picks' shortcuts against the plain way they stand in for: a kept pick
-// and the score array of MovePicker against walking the list for the best.
+// and the packed records of ArrayPicker against walking the list for the best.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include "board/bitboard.h"
 #include "board/move.h"
 #include "moves/movelist.h"
+#include "moves/scoredmoves.h"
 #include "search/movepick.h"
 #include "search/search.h"
 
@@ -41,6 +42,21 @@ std::unique_ptr<MoveList> scoredList(const std::vector<int>& scores) {
   return list;
 }
 
+// The records a generator would leave for the same pushes.
+std::unique_ptr<ScoredMoves> scoredRecords(const std::vector<int>& scores) {
+  auto records = std::make_unique<ScoredMoves>();
+  int best = -1;
+  for (size_t i = 0; i < scores.size(); ++i) {
+    records->moves[i] = Move::packed(static_cast<int8_t>(i + 1), 20, 0, 0, WPAWN);
+    records->scores[i] = scores[i];
+    if (best < 0 || scores[i] >= scores[best]) best = static_cast<int>(i);
+  }
+  records->count = static_cast<int>(scores.size());
+  records->best = best;
+  for (size_t i = scores.size(); i % 4; ++i) records->scores[i] = ScoredMoves::kTaken;
+  return records;
+}
+
 const std::vector<std::vector<int>> kScoreLists = {
     {7},
     {3, 3, 3, 3},
@@ -55,12 +71,13 @@ const std::vector<std::vector<int>> kScoreLists = {
     {-5, -5, -900, -5, -1, -900, -1, -5, -900},
 };
 
-TEST(FastPathPicks, KeptPickAndScoreArrayFollowTheListWalk) {
+TEST(FastPathPicks, KeptPickAndPackedRecordsFollowTheListWalk) {
   for (const auto& scores : kScoreLists) {
     const std::vector<int> expected = walkOrder(scores);
     auto kept = scoredList(scores);
-    auto arrayed = scoredList(scores);
-    MovePicker picker(*theSearch, arrayed.get());
+    auto records = scoredRecords(scores);
+    ArrayPicker picker(*records);
+    picker.start();
     for (size_t i = 0; i < expected.size(); ++i) {
       Move* a = theSearch->selectMove(kept.get());
       Move* b = picker.next();
@@ -68,7 +85,6 @@ TEST(FastPathPicks, KeptPickAndScoreArrayFollowTheListWalk) {
       EXPECT_EQ(a->from, expected[i]) << "pick " << i << " of list " << scores.size();
       EXPECT_EQ(b->from, expected[i]) << "pick " << i << " of list " << scores.size();
       delete a;
-      delete b;
     }
     EXPECT_EQ(theSearch->selectMove(kept.get()), nullptr);
     EXPECT_EQ(picker.next(), nullptr);
