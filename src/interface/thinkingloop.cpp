@@ -30,7 +30,7 @@ bool endedOnItsOwnTerms(const Move& best) {
   // every position that has a legal move, whatever the think mode.
   if (s->searchFinished) return true;
   const ThinkMode mode = s->thinkMode;
-  if (mode == ON_CLOCK || mode == FIXED_TIME) return s->timeUp;
+  if (mode == ON_CLOCK || mode == FIXED_TIME) return s->clock.timeUp;
   if (mode == FIXED_DEPTH) return s->depth >= s->maxDepth;
   return false;
 }

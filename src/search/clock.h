@@ -1,10 +1,13 @@
-// Wall clock read as whole seconds plus milliseconds.
+// The search's clock, all in one place: the wall clock, the budget of a move
+// under the xboard time controls, and one search's start, elapsed time and
+// time-up test. Any front end times its searches with it.
 #ifndef QUORVATH_CLOCK_H
 #define QUORVATH_CLOCK_H
 
 #include <chrono>
 #include <cstdint>
 
+// Wall clock read as whole seconds plus milliseconds.
 struct TimeStamp {
   int64_t seconds;
   uint16_t millis;
@@ -21,5 +24,54 @@ inline void readClock(TimeStamp& t) {
 inline int32_t millisBetween(const TimeStamp& a, const TimeStamp& b) {
   return static_cast<int32_t>((b.seconds - a.seconds) * 1000 + (static_cast<int>(b.millis) - static_cast<int>(a.millis)));
 }
+
+// The limit of a search that the clock never ends: fixed depth, pondering,
+// analysis.
+constexpr int32_t kNoTimeLimit = 10000000;
+
+// The budget in milliseconds of a move on the clock ("level", "time"): a
+// share of the centiseconds left that grows as the game goes on, movesEach
+// being the moves each side has made.
+int32_t clockBudget(int32_t centis, int movesEach);
+
+// Under "st": the move time, but never more than the clock holds once the
+// interface has sent one ("time" is in centiseconds).
+int32_t fixedMoveBudget(int32_t moveMillis, bool clockSent, int32_t clockCentis);
+
+// One search's clock: when it started, its limit and whether the limit ended
+// the search.
+class SearchClock {
+ public:
+  TimeStamp startTime{0, 0};
+  int32_t limit = 0;
+  bool timeUp = false;
+
+  void start() { readClock(startTime); }
+
+  // Runs the search's preparation (history cleared, table marked stale) and
+  // starts the clock. A search of the engine's own move, or an analysis, is
+  // timed from when the preparation is done, so that its budget does not pay
+  // for it; a ponder search is timed from before it.
+  template <typename Preparation>
+  void startAround(bool ownMoveOrAnalysis, Preparation prepare) {
+    if (!ownMoveOrAnalysis) start();
+    prepare();
+    if (ownMoveOrAnalysis) start();
+  }
+
+  // Milliseconds since the start, from a fresh reading.
+  int32_t elapsed() const {
+    TimeStamp now;
+    readClock(now);
+    return millisBetween(startTime, now);
+  }
+
+  // Reads the clock; true, and timeUp set, once more than the limit has gone.
+  bool runOut() {
+    if (elapsed() <= limit) return false;
+    timeUp = true;
+    return true;
+  }
+};
 
 #endif

@@ -1,5 +1,5 @@
-// Iterative deepening with aspiration windows, the time budget and the
-// thinking output.
+// Iterative deepening with aspiration windows and the thinking output; the
+// clock and the budget are clock.h's.
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -12,7 +12,6 @@
 
 namespace {
 
-const int32_t kNoLimit = 10000000;
 // pv and the killer tables have a slot for each ply.
 const int kDeepestIteration = kMaxPly - 1;
 
@@ -29,48 +28,9 @@ int16_t aspirationWidth(const BitBoard* b) {
   return kWidthFewMen;
 }
 
-// Clock budget: a share of the remaining time that grows as the game goes on.
-// In 64 bits, since the clock may hold any 32-bit value; every share is at
-// most a tenth of what is left, so the result fits again.
-int32_t clockBudget(int32_t centis, int movesEach) {
-  // An overdrawn clock gets the smallest budget, never a negative one.
-  if (centis <= 0) return 0;
-  const int64_t millis = int64_t{centis} * 10;
-  // A fixed 500 ms a move empties the last 30 seconds of a sudden-death
-  // clock in some fifty moves, and every move costs about 40 ms of polling on
-  // top of its budget: below 20 seconds spend an eightieth of what is left,
-  // so endgames of 200 moves still fit into one minute.
-  if (centis < 2000) return static_cast<int32_t>(millis / 80);
-  if (centis < 3000) return 500;
-  if (centis < 6000) return 1000;
-  const int c = movesEach < 20 ? 40 : movesEach < 40 ? 60 : movesEach + 10;
-  return static_cast<int32_t>(millis / (c - movesEach));
-}
-
-// Under "st": the move time, but never more than the clock holds once the
-// interface has sent one ("time" is in centiseconds).
-int32_t fixedMoveBudget(int32_t moveMillis, bool clockSent, int32_t clockCentis) {
-  int64_t budget = std::max(moveMillis, 0);
-  if (clockSent) budget = std::min(budget, std::max(int64_t{clockCentis} * 10, int64_t{0}));
-  return static_cast<int32_t>(budget);
-}
-
 void sleepTenMillis() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
 
 }  // namespace
-
-int32_t Search::timeBudget() const {
-  if (analyzing) return kNoLimit;
-  if (board->sideToMove != computerSide) return kNoLimit;
-  switch (thinkMode.load()) {
-    case ON_CLOCK:
-      return clockBudget(timeLeft, gameMoves->count / 2);
-    case FIXED_TIME:
-      return fixedMoveBudget(moveTime, clockSent, timeLeft);
-    default:
-      return kNoLimit;
-  }
-}
 
 std::vector<Move> Search::legalPrincipalLine() const {
   std::vector<Move> line;
@@ -114,8 +74,7 @@ void whisper(Search& s, int16_t score, int bestScore, const std::string& info) {
   } else if (score < -kMateBound) {
     out::printf("tellics whisper mate in %d\n", (kMateScore + score) / 2 + 1);
   } else {
-    readClock(s.currentTime);
-    s.elapsed = millisBetween(s.startTime, s.currentTime);
+    s.elapsed = s.clock.elapsed();
     out::printf("tellics whisper Depth: %d Value: %.2fs Time: %.1f%s\n", s.completedDepth, bestScore / 100.0f,
                 s.elapsed / 1000.0f, info.c_str());
   }
@@ -163,25 +122,21 @@ void waitForStop(Search& s) {
 
 void Search::Go(Move* result, BitBoard* gameBoard) {
   result->Clear();
-  readClock(startTime);
   depth = 0;
-  *board = *gameBoard;
-  // The result must never be a line left over from an earlier search.
-  for (int i = 0; i < kMaxPly; ++i) pv[i][0].Clear();
-  if (board->sideToMove != computerSide) clearHistory();
-  theHash->markStale();
-  if (board->sideToMove == computerSide) readClock(startTime);
-  if (analyzing) {
-    depth = 0;
-    readClock(startTime);
-  }
-  timeLimit = timeBudget();
+  clock.startAround(gameBoard->sideToMove == computerSide || analyzing, [&] {
+    *board = *gameBoard;
+    // The result must never be a line left over from an earlier search.
+    for (int i = 0; i < kMaxPly; ++i) pv[i][0].Clear();
+    if (board->sideToMove != computerSide) clearHistory();
+    theHash->markStale();
+  });
+  clock.limit = timeBudget();
 
   // "sd 0" or below still searches one iteration, so there is a move to play.
   const int lastDepth =
       std::clamp(thinkMode == FIXED_DEPTH ? maxDepth.load() : kDeepestIteration, 1, kDeepestIteration);
   ply = 0;
-  timeUp = false;
+  clock.timeUp = false;
   abortSearch = false;
   searchFinished = false;
   nodes = 0;
@@ -206,8 +161,7 @@ void Search::Go(Move* result, BitBoard* gameBoard) {
     score = searchRoot(*this, windowAlpha, windowBeta);
     windowAlpha = static_cast<int16_t>(score - w);
     windowBeta = static_cast<int16_t>(score + w);
-    readClock(currentTime);
-    elapsed = millisBetween(startTime, currentTime);
+    elapsed = clock.elapsed();
     if (!abortSearch) {
       reportIteration(*this, score, info);
       completedDepth = depth;

@@ -3,13 +3,9 @@
 #include "search/search.h"
 
 bool Search::clockRunOut() {
-  readClock(currentTime);
-  if (millisBetween(startTime, currentTime) > timeLimit) {
-    abortSearch = true;
-    timeUp = true;
-    return true;
-  }
-  return false;
+  if (!clock.runOut()) return false;
+  abortSearch = true;
+  return true;
 }
 
 // The node at the current ply takes its child's line and empties the child's

@@ -126,7 +126,7 @@ void Search::newGame(BitBoard* gameBoard) {
   quit = false;
   stopRequest = false;
   analyzing = false;
-  timeUp = false;
+  clock.timeUp = false;
   pondering = false;
   testRunning = false;
   clearHistory();

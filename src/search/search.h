@@ -75,12 +75,10 @@ class Search {
   BitBoard* board;
   Move pv[kMaxPly][kMaxPly];
   MoveList* gameMoves;
-  TimeStamp startTime{0, 0}, currentTime{0, 0};
-  int32_t timeLimit = 0;
+  SearchClock clock;
   int64_t nodes = 0;  // a long analysis passes 2^31
   int32_t elapsed = 0;
   int32_t completedDepth = 0;
-  bool timeUp = false;
   // Position keys of the game and of the current search line. It grows as
   // needed, so a long game plus a search line never writes past its end.
   std::vector<uint32_t> repeatStack;
@@ -168,7 +166,7 @@ class Search {
   // every thinking line prints. Reads pv only.
   std::vector<Move> legalPrincipalLine() const;
   void clearHistory();
-  // Time budget in milliseconds for a search of the engine's own move.
+  // Time budget in milliseconds of the search Go is starting (clock.cpp).
   int32_t timeBudget() const;
 };
 

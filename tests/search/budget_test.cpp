@@ -113,7 +113,7 @@ TEST_F(SearchBudget, GoSetsTheLimitAndSdRunsItsIterations) {
   theSearch->setDepth(3);
   std::string out;
   Move best = search(3, &out);
-  EXPECT_EQ(theSearch->timeLimit, 10000000);
+  EXPECT_EQ(theSearch->clock.limit, 10000000);
   EXPECT_EQ(theSearch->completedDepth, 3);
   EXPECT_TRUE(theSearch->searchFinished);
   EXPECT_NE(best.from, 0);
@@ -125,8 +125,8 @@ TEST_F(SearchBudget, GoSetsTheLimitAndSdRunsItsIterations) {
   ::testing::internal::CaptureStdout();
   theSearch->Go(&timed, game);
   ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(theSearch->timeLimit, 2000);
-  EXPECT_TRUE(theSearch->timeUp);
+  EXPECT_EQ(theSearch->clock.limit, 2000);
+  EXPECT_TRUE(theSearch->clock.timeUp);
   EXPECT_FALSE(theSearch->searchFinished);
   EXPECT_NE(timed.from, 0);
 }
@@ -143,8 +143,8 @@ TEST_F(SearchBudget, AnOverdrawnClockStillGivesAMove) {
   ::testing::internal::CaptureStdout();
   theSearch->Go(&best, game);
   ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(theSearch->timeLimit, 0);
-  EXPECT_TRUE(theSearch->timeUp);
+  EXPECT_EQ(theSearch->clock.limit, 0);
+  EXPECT_TRUE(theSearch->clock.timeUp);
   EXPECT_GE(theSearch->completedDepth, 1);
   EXPECT_NE(best.from, 0);
 }

@@ -247,7 +247,7 @@ TEST_F(SearchGo, PonderingSearchWaitsForItsStopAfterDepthThirtyOne) {
   EXPECT_EQ(lines(out).size(), 31u);
   EXPECT_TRUE(theSearch->abortSearch);
   EXPECT_FALSE(theSearch->searchFinished);
-  EXPECT_EQ(theSearch->timeLimit, 10000000);
+  EXPECT_EQ(theSearch->clock.limit, 10000000);
 }
 
 TEST_F(SearchGo, StoppedSearchReturnsAnEmptyMove) {

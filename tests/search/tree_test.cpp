@@ -20,8 +20,8 @@ class SearchTree : public SearchFixture {
     theSearch->nodes = 0;
     theSearch->abortSearch = false;
     theSearch->nullMoveActive = false;
-    theSearch->timeLimit = 10000000;
-    readClock(theSearch->startTime);
+    theSearch->clock.limit = 10000000;
+    theSearch->clock.start();
   }
 
   const HashEntry* entry() const {
@@ -177,7 +177,7 @@ TEST_F(SearchTree, SelectMovePicksTheFirstOfTheBestScores) {
 
 TEST_F(SearchTree, ClockIsReadEvery1024NodesUnlessPonderingOrInTheFirstIteration) {
   node(kStart, 0, 2);
-  theSearch->timeLimit = -1;
+  theSearch->clock.limit = -1;
   theSearch->nodes = 1023;
   EXPECT_FALSE(theSearch->boundaryAbort());
   theSearch->nodes = 1024;
@@ -188,15 +188,15 @@ TEST_F(SearchTree, ClockIsReadEvery1024NodesUnlessPonderingOrInTheFirstIteration
   EXPECT_FALSE(theSearch->boundaryAbort());
   theSearch->depth = 2;
   EXPECT_TRUE(theSearch->boundaryAbort());
-  EXPECT_TRUE(theSearch->timeUp);
+  EXPECT_TRUE(theSearch->clock.timeUp);
   EXPECT_TRUE(theSearch->abortSearch);
   theSearch->abortSearch = false;
-  theSearch->timeUp = false;
+  theSearch->clock.timeUp = false;
   theSearch->nodes = 5;
   theSearch->stopRequest = true;
   EXPECT_TRUE(theSearch->boundaryAbort());
   EXPECT_TRUE(theSearch->abortSearch);
-  EXPECT_FALSE(theSearch->timeUp);
+  EXPECT_FALSE(theSearch->clock.timeUp);
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+// The budget of a move by think mode and clock.
+#include "search/clock.h"
+
+#include <algorithm>
+
+#include "search/search.h"
+
+namespace {
+
+// Below these many centiseconds left the share gives way to fixed budgets.
+const int32_t kShareFloor = 6000;
+const int32_t kSecondFloor = 3000;
+const int32_t kLastSeconds = 2000;
+// The fixed budgets (milliseconds) between those marks, and the part of what
+// is left below the last.
+const int32_t kSecondBudget = 1000;
+const int32_t kHalfSecondBudget = 500;
+const int kLastSecondsPart = 80;
+// The share of the clock is 1 / (horizon - moves made): the horizon is
+// kEarlyHorizon moves until kEarlyMoves, kMiddleHorizon until kMiddleMoves,
+// then always kLateMargin moves ahead, that is a tenth of what is left.
+const int kEarlyMoves = 20, kEarlyHorizon = 40;
+const int kMiddleMoves = 40, kMiddleHorizon = 60;
+const int kLateMargin = 10;
+
+}  // namespace
+
+// In 64 bits, since the clock may hold any 32-bit value; every share is at
+// most a tenth of what is left, so the result fits again.
+int32_t clockBudget(int32_t centis, int movesEach) {
+  // An overdrawn clock gets the smallest budget, never a negative one.
+  if (centis <= 0) return 0;
+  const int64_t millis = int64_t{centis} * 10;
+  // A fixed 500 ms a move empties the last 30 seconds of a sudden-death
+  // clock in some fifty moves, and every move costs about 40 ms of polling on
+  // top of its budget: below 20 seconds spend an eightieth of what is left,
+  // so endgames of 200 moves still fit into one minute.
+  if (centis < kLastSeconds) return static_cast<int32_t>(millis / kLastSecondsPart);
+  if (centis < kSecondFloor) return kHalfSecondBudget;
+  if (centis < kShareFloor) return kSecondBudget;
+  const int horizon = movesEach < kEarlyMoves    ? kEarlyHorizon
+                      : movesEach < kMiddleMoves ? kMiddleHorizon
+                                                 : movesEach + kLateMargin;
+  return static_cast<int32_t>(millis / (horizon - movesEach));
+}
+
+int32_t fixedMoveBudget(int32_t moveMillis, bool clockSent, int32_t clockCentis) {
+  int64_t budget = std::max(moveMillis, 0);
+  if (clockSent) budget = std::min(budget, std::max(int64_t{clockCentis} * 10, int64_t{0}));
+  return static_cast<int32_t>(budget);
+}
+
+int32_t Search::timeBudget() const {
+  if (analyzing) return kNoTimeLimit;
+  if (board->sideToMove != computerSide) return kNoTimeLimit;
+  switch (thinkMode.load()) {
+    case ON_CLOCK:
+      return clockBudget(timeLeft, gameMoves->count / 2);
+    case FIXED_TIME:
+      return fixedMoveBudget(moveTime, clockSent, timeLeft);
+    default:
+      return kNoTimeLimit;
+  }
+}
