@@ -1,11 +1,9 @@
 // The input thread: reads command words and runs them; a word that is no
 // command is a move.
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <thread>
 
 #include "board/inputthread.h"
 #include "board/output.h"
@@ -20,8 +18,6 @@ namespace {
 constexpr std::size_t kCommandBuffer = 4096;
 constexpr std::size_t kArgumentBuffer = 256;
 
-void pause10ms() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
-
 // Minutes or seconds from the "level" line scaled to the stored unit,
 // saturated so that absurd values cannot overflow.
 int32_t scaled(int value, int32_t factor) {
@@ -34,29 +30,27 @@ int32_t scaled(int value, int32_t factor) {
 // One argument word. An argument cut off by the end of input drops its command.
 bool readArgument(InterfaceX& ui, char* buf) { return ui.reader->readWord(buf, kArgumentBuffer); }
 
-void stopAndRestart(InterfaceX& ui, void (*change)(InterfaceX&)) {
-  ui.StopThinking();
-  change(ui);
-  ui.StartThinking();
-}
-
-void cmdBoard(InterfaceX& ui) {
+void cmdBoard(InterfaceX& ui, char*) {
   std::unique_ptr<BitBoard> copy(new BitBoard());
   ui.snapshotBoard(copy.get());
   copy->printASCII();
 }
 
-void cmdEscapes(InterfaceX& ui) {
+void cmdEscapes(InterfaceX& ui, char*) {
   std::unique_ptr<BitBoard> copy(new BitBoard());
   ui.snapshotBoard(copy.get());
   delete genEscapes(copy.get());
 }
 
-void cmdNew(InterfaceX& ui) {
+// The ICS line is said before the search is stopped.
+bool announceNew(InterfaceX&, char*) {
   if (theSearch->icsMode) {
     out::printf("tellics set 1 Program: Quorvath version %s\n", QUORVATH_VERSION);
   }
-  ui.StopThinking();
+  return true;
+}
+
+void cmdNew(InterfaceX& ui, char*) {
   theSearch->newGame(ui.board);
   theSearch->force = false;
   // A new game leaves force mode, also for the analysis it may interrupt.
@@ -67,48 +61,34 @@ void cmdNew(InterfaceX& ui) {
 
 // "black" and "white": that side is to move, the engine plays the other.
 template <uint8_t Colour>
-void cmdSideToMove(InterfaceX& ui) {
-  stopAndRestart(ui, [](InterfaceX& u) {
-    theSearch->setComputer(otherColor(Colour));
-    if (u.board->sideToMove != Colour) {
-      u.board->sideToMove = Colour;
-      // The other side to move may leave an en-passant square no pawn can use.
-      u.board->dropImpossibleEnPassant();
-      // The game never had this position: a takeback would bring back an
-      // en-passant square of the mover's own pawn. Play goes on from here.
-      theSearch->restartRecord();
-    }
-    theSearch->setForce(false);
-  });
+void cmdSideToMove(InterfaceX& ui, char*) {
+  theSearch->setComputer(otherColor(Colour));
+  if (ui.board->sideToMove != Colour) {
+    ui.board->sideToMove = Colour;
+    // The other side to move may leave an en-passant square no pawn can use.
+    ui.board->dropImpossibleEnPassant();
+    // The game never had this position: a takeback would bring back an
+    // en-passant square of the mover's own pawn. Play goes on from here.
+    theSearch->restartRecord();
+  }
+  theSearch->setForce(false);
 }
 
-void cmdSwitch(InterfaceX& ui) {
-  stopAndRestart(ui, [](InterfaceX&) { theSearch->switchComputer(); });
-}
+void cmdDepth(InterfaceX&, char* arg) { theSearch->setDepth(leadingInteger(arg)); }
 
-void cmdDepth(InterfaceX& ui) {
-  char arg[kArgumentBuffer];
-  if (!readArgument(ui, arg)) return;
-  ui.StopThinking();
-  theSearch->setDepth(leadingInteger(arg));
-}
-
-void cmdMoveTime(InterfaceX& ui) {
-  char arg[kArgumentBuffer];
-  if (!readArgument(ui, arg)) return;
-  ui.StopThinking();
+void cmdMoveTime(InterfaceX&, char* arg) {
   theSearch->moveTime = scaled(leadingInteger(arg), 1000);
   theSearch->setThinkMode(FIXED_TIME);
   theSearch->clockSent = false;
 }
 
-void cmdPing(InterfaceX& ui) {
+void cmdPing(InterfaceX& ui, char*) {
   char arg[kArgumentBuffer];
   if (!readArgument(ui, arg)) return;
   out::printf("pong %s\n", arg);
 }
 
-void cmdProtover(InterfaceX& ui) {
+void cmdProtover(InterfaceX& ui, char*) {
   char arg[kArgumentBuffer];
   if (!readArgument(ui, arg)) return;
   if (std::strcmp(arg, "2") == 0) {
@@ -123,37 +103,17 @@ void cmdProtover(InterfaceX& ui) {
   }
 }
 
-void cmdGo(InterfaceX& ui) {
-  stopAndRestart(ui, [](InterfaceX& u) { theSearch->playSideToMove(u.board); });
-}
-
-void cmdIgnoreWord(InterfaceX& ui) {
+void cmdIgnoreWord(InterfaceX& ui, char*) {
   char arg[kArgumentBuffer];
   readArgument(ui, arg);
 }
 
-void cmdIgnoreLine(InterfaceX& ui) {
+void cmdIgnoreLine(InterfaceX& ui, char*) {
   char line[kCommandBuffer];
   ui.reader->readRestOfLine(line, sizeof line);
 }
 
-void cmdHard(InterfaceX& ui) {
-  stopAndRestart(ui, [](InterfaceX&) { theSearch->ponderEnabled = true; });
-}
-
-void cmdEasy(InterfaceX& ui) {
-  stopAndRestart(ui, [](InterfaceX&) { theSearch->ponderEnabled = false; });
-}
-
-void cmdForce(InterfaceX& ui) {
-  ui.StopThinking();
-  theSearch->setForce(true);
-}
-
-void cmdResult(InterfaceX& ui) {
-  char line[kCommandBuffer];
-  ui.reader->readRestOfLine(line, sizeof line);
-  ui.StopThinking();
+void cmdResult(InterfaceX&, char*) {
   if (!theSearch->icsMode) return;
   static const char* const kLines[] = {"tellics resume", "tellics seek 15 0 r f",
                                        "tellics seek 5 0 r f", "tellics seek 2 0 r f"};
@@ -162,41 +122,31 @@ void cmdResult(InterfaceX& ui) {
   }
 }
 
-void cmdEdit(InterfaceX& ui) {
-  stopAndRestart(ui, [](InterfaceX& u) { u.EditMode(); });
-}
-
-void takebackOrComplain(InterfaceX& ui) {
+void takebackOrComplain(InterfaceX& ui, char*) {
   if (!theSearch->takeback(ui.board)) out::printfNoFlush("Takeback not possible\n");
 }
 
-void cmdUndo(InterfaceX& ui) { stopAndRestart(ui, takebackOrComplain); }
-
-void cmdRemove(InterfaceX& ui) {
-  stopAndRestart(ui, [](InterfaceX& u) {
-    takebackOrComplain(u);
-    theSearch->takeback(u.board);
-  });
+void cmdRemove(InterfaceX& ui, char*) {
+  takebackOrComplain(ui, nullptr);
+  theSearch->takeback(ui.board);
 }
 
-void cmdAnalyze(InterfaceX& ui) {
+void cmdAnalyze(InterfaceX& ui, char*) {
   // A second "analyze" must not lose the mode the first one left.
   if (!theSearch->analyzing) ui.forceAfterAnalysis = theSearch->force;
   theSearch->analyzing = true;
   theSearch->setForce(false);
-  ui.StartThinking();
 }
 
-void cmdExit(InterfaceX& ui) {
-  // Stopping before analyze mode ends keeps the unwinding analysis from
-  // being taken for a search of the engine's own move and played.
-  ui.StopThinking();
+// The search stops first (the table's column): so the unwinding analysis is
+// not taken for a search of the engine's own move and played.
+void cmdExit(InterfaceX& ui, char*) {
   if (!theSearch->analyzing) return;
   theSearch->analyzing = false;
   theSearch->setForce(ui.forceAfterAnalysis);
 }
 
-void cmdLevel(InterfaceX& ui) {
+void cmdLevel(InterfaceX& ui, char*) {
   char moves[kArgumentBuffer], base[kArgumentBuffer], inc[kArgumentBuffer];
   if (!readArgument(ui, moves) || !readArgument(ui, base) || !readArgument(ui, inc)) return;
   // Whole minutes only: 2:30 counts as 2.
@@ -207,7 +157,7 @@ void cmdLevel(InterfaceX& ui) {
   theSearch->clockSent = false;
 }
 
-void cmdTime(InterfaceX& ui) {
+void cmdTime(InterfaceX& ui, char*) {
   char arg[kArgumentBuffer];
   if (!readArgument(ui, arg)) return;
   int n = leadingInteger(arg);
@@ -217,77 +167,92 @@ void cmdTime(InterfaceX& ui) {
   if (theSearch->thinkMode != FIXED_TIME) theSearch->moveTime = n;
 }
 
-void cmdLoad(InterfaceX& ui) {
-  char name[kCommandBuffer];
-  if (!ui.reader->readWord(name, sizeof name)) return;
-  ui.StopThinking();
-  theSearch->load(name, ui.board);
-}
+void cmdLoad(InterfaceX& ui, char* name) { theSearch->load(name, ui.board); }
 
-void cmdTest(InterfaceX& ui) {
-  char name[kCommandBuffer];
-  if (!ui.reader->readWord(name, sizeof name)) return;
-  ui.StopThinking();
-  ui.Test(name);
-}
+void cmdTest(InterfaceX& ui, char* name) { ui.Test(name); }
 
-void cmdIcs(InterfaceX& ui) {
+void cmdIcs(InterfaceX& ui, char*) {
   char arg[kCommandBuffer];
   if (!ui.reader->readWord(arg, sizeof arg)) return;
   theSearch->icsMode = std::strcmp(arg, "-") != 0;
 }
 
-void cmdNothing(InterfaceX&) {}
+void cmdNothing(InterfaceX&, char*) {}
+
+// What a command reads (or says) before the hand-over, into the argument
+// buffer (readArgument for one word); false drops the command, as when the
+// input ends inside it.
+bool nameArgument(InterfaceX& ui, char* arg) { return ui.reader->readWord(arg, kCommandBuffer); }
+bool restOfLine(InterfaceX& ui, char* arg) {
+  ui.reader->readRestOfLine(arg, kCommandBuffer);
+  return true;
+}
+
+// The hand-over with the thinking loop that dispatch does around a command:
+// stop the search before it, start one (or again) after it.
+enum class Handover { kNone, kStops, kStopsAndRestarts, kStarts };
 
 struct Command {
   const char* word;
-  void (*run)(InterfaceX&);
+  Handover handover;
+  // The work, given the argument that `before` read (empty without one).
+  void (*run)(InterfaceX&, char*);
+  bool (*before)(InterfaceX&, char*) = nullptr;
 };
+
+using H = Handover;
 
 // In the order of comparison.
 const Command kCommands[] = {
-    {"help", [](InterfaceX& ui) { ui.PrintHelp(); }},
-    {"bd", cmdBoard},
-    {"random", [](InterfaceX&) { theSearch->switchRandom(); }},
-    {"beep", [](InterfaceX&) { theSearch->switchBeep(); }},
-    {"new", cmdNew},
-    {"black", cmdSideToMove<BLACK>},
-    {"white", cmdSideToMove<WHITE>},
-    {"switch", cmdSwitch},
-    {"sd", cmdDepth},
-    {"st", cmdMoveTime},
-    {"?", cmdNothing},
-    {"ping", cmdPing},
-    {"protover", cmdProtover},
-    {"go", cmdGo},
-    {"accepted", cmdIgnoreWord},
-    {"rejected", cmdIgnoreWord},
-    {"legal", [](InterfaceX& ui) { ui.PrintLegal(); }},
-    {"mem", [](InterfaceX&) { printMemoryStatus(); }},
-    {"name", cmdIgnoreLine},
-    {"rating", cmdIgnoreLine},
-    {"hard", cmdHard},
-    {"easy", cmdEasy},
-    {"post", cmdNothing},
-    {"nopost", cmdNothing},
-    {"xboard", cmdNothing},
-    {"force", cmdForce},
-    {"result", cmdResult},
-    {"edit", cmdEdit},
-    {"undo", cmdUndo},
-    {"remove", cmdRemove},
-    {"analyze", cmdAnalyze},
-    {"exit", cmdExit},
-    {"level", cmdLevel},
-    {"time", cmdTime},
-    {"otim", cmdIgnoreWord},
-    {"computer", cmdNothing},
-    {"load", cmdLoad},
-    {"test", cmdTest},
-    {"ics", cmdIcs},
-    {".", cmdNothing},
-    {"escapes", cmdEscapes},
+    {"help", H::kNone, [](InterfaceX& ui, char*) { ui.PrintHelp(); }},
+    {"bd", H::kNone, cmdBoard},
+    {"random", H::kNone, [](InterfaceX&, char*) { theSearch->switchRandom(); }},
+    {"beep", H::kNone, [](InterfaceX&, char*) { theSearch->switchBeep(); }},
+    {"new", H::kStops, cmdNew, announceNew},
+    {"black", H::kStopsAndRestarts, cmdSideToMove<BLACK>},
+    {"white", H::kStopsAndRestarts, cmdSideToMove<WHITE>},
+    {"switch", H::kStopsAndRestarts, [](InterfaceX&, char*) { theSearch->switchComputer(); }},
+    {"sd", H::kStops, cmdDepth, readArgument},
+    {"st", H::kStops, cmdMoveTime, readArgument},
+    {"?", H::kNone, cmdNothing},
+    {"ping", H::kNone, cmdPing},
+    {"protover", H::kNone, cmdProtover},
+    {"go", H::kStopsAndRestarts, [](InterfaceX& ui, char*) { theSearch->playSideToMove(ui.board); }},
+    {"accepted", H::kNone, cmdIgnoreWord},
+    {"rejected", H::kNone, cmdIgnoreWord},
+    {"legal", H::kNone, [](InterfaceX& ui, char*) { ui.PrintLegal(); }},
+    {"mem", H::kNone, [](InterfaceX&, char*) { printMemoryStatus(); }},
+    {"name", H::kNone, cmdIgnoreLine},
+    {"rating", H::kNone, cmdIgnoreLine},
+    {"hard", H::kStopsAndRestarts, [](InterfaceX&, char*) { theSearch->ponderEnabled = true; }},
+    {"easy", H::kStopsAndRestarts, [](InterfaceX&, char*) { theSearch->ponderEnabled = false; }},
+    {"post", H::kNone, cmdNothing},
+    {"nopost", H::kNone, cmdNothing},
+    {"xboard", H::kNone, cmdNothing},
+    {"force", H::kStops, [](InterfaceX&, char*) { theSearch->setForce(true); }},
+    {"result", H::kStops, cmdResult, restOfLine},
+    {"edit", H::kStopsAndRestarts, [](InterfaceX& ui, char*) { ui.EditMode(); }},
+    {"undo", H::kStopsAndRestarts, takebackOrComplain},
+    {"remove", H::kStopsAndRestarts, cmdRemove},
+    {"analyze", H::kStarts, cmdAnalyze},
+    {"exit", H::kStops, cmdExit},
+    {"level", H::kNone, cmdLevel},
+    {"time", H::kNone, cmdTime},
+    {"otim", H::kNone, cmdIgnoreWord},
+    {"computer", H::kNone, cmdNothing},
+    {"load", H::kStops, cmdLoad, nameArgument},
+    {"test", H::kStops, cmdTest, nameArgument},
+    {"ics", H::kNone, cmdIcs},
+    {".", H::kNone, cmdNothing},
+    {"escapes", H::kNone, cmdEscapes},
 };
+
+template <typename Work>
+void withHandover(InterfaceX& ui, Handover handover, Work work) {
+  if (handover == Handover::kStops || handover == Handover::kStopsAndRestarts) ui.StopThinking();
+  work();
+  if (handover == Handover::kStopsAndRestarts || handover == Handover::kStarts) ui.StartThinking();
+}
 
 void quitEngine(InterfaceX& ui) {
   ui.StopThinking();
@@ -310,13 +275,14 @@ bool InterfaceX::dispatch(char* word) {
   }
   for (const Command& command : kCommands) {
     if (std::strcmp(word, command.word) == 0) {
-      command.run(*this);
+      char arg[kCommandBuffer] = "";
+      if (command.before && !command.before(*this, arg)) return true;
+      withHandover(*this, command.handover, [&] { command.run(*this, arg); });
       return true;
     }
   }
-  StopThinking();
-  GetMove(word);
-  StartThinking();
+  // A word that is no command is a move.
+  withHandover(*this, Handover::kStopsAndRestarts, [&] { GetMove(word); });
   return true;
 }
 

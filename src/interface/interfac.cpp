@@ -2,7 +2,6 @@
 // and the start of the input thread.
 #include "interface/interfac.h"
 
-#include <chrono>
 #include <cstdio>
 #include <system_error>
 #include <thread>
@@ -11,10 +10,6 @@
 
 const char* const QUORVATH_VERSION = "1.31";
 InterfaceX* theInterface = nullptr;
-
-namespace {
-void pause10ms() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
-}  // namespace
 
 InterfaceX::InterfaceX() {
   board = new BitBoard();

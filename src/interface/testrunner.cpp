@@ -1,11 +1,9 @@
 // Runs an EPD suite: the engine searches each position under the fixed depth
 // or time in force, and a position counts as solved when its move leads to
 // the same position as one of the listed best moves.
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 #include "board/output.h"
 #include "book/gametext.h"
@@ -23,7 +21,6 @@ struct Totals {
   int32_t depth = 0;
 };
 
-void pause10ms() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
 
 void announcePosition(ChessReader& reader, const char* bestMove) {
   std::string line = reader.loadedText() + " ";

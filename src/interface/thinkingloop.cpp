@@ -1,8 +1,6 @@
 // The main thread's loop: search when asked, play and announce the engine's
 // move, detect the end of the game, then go idle, ponder or analyse again.
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "board/output.h"
 #include "interface/interfac.h"
@@ -11,7 +9,6 @@
 
 namespace {
 
-void pause10ms() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
 
 // Waits until a search is requested; false when the program is quitting.
 bool waitForRequest() {

@@ -31,6 +31,7 @@ struct ListSink {
 
   using Scorer = MoveScorer<Captures ? TableReads::kOnMatch : TableReads::kAtOnce>;
   using Origin = typename Scorer::Origin;
+  static constexpr bool kCountsSets = false;
 
   ListSink(BitBoard* b, int ply) : board(b), scorer(ply, b) {}
   // For a piece with several targets: what they share is looked up once.
@@ -74,6 +75,7 @@ template <bool Captures>
 struct ArraySink {
   using Scorer = MoveScorer<Captures ? TableReads::kOnMatch : TableReads::kAtOnce>;
   using Origin = typename Scorer::Origin;
+  static constexpr bool kCountsSets = false;
   BitBoard* board;
   Scorer scorer;
   ScoredMoves& out;
@@ -144,6 +146,9 @@ struct PlainOrigins {
     int8_t piece;
   };
   static Origin origin(int from, int8_t piece) { return {from, piece}; }
+  // Whether a piece's targets can be taken as a set (countSet) instead of
+  // move by move.
+  static constexpr bool kCountsSets = false;
   void add(const Origin& o, int to) { static_cast<Sink*>(this)->add(o.from, to, o.piece); }
 };
 
@@ -175,7 +180,16 @@ struct CountingSink : PlainOrigins<CountingSink> {
   int count = 0;
   CompactMove moves[BufferSink::kCapacity];
 
+  static constexpr bool kCountsSets = true;
+
   CountingSink(BitBoard* b, Bitboard d, int8_t k) : board(b), doubtful(d), ownKing(k) {}
+  // A piece whose moves need no test has them counted at once; true when
+  // it has. En passant never comes this way.
+  bool countSet(const Origin& o, Bitboard targets) {
+    if (o.piece == ownKing || (doubtful & bitOf(o.from))) return false;
+    untested += BitBoard::popCount(targets);
+    return true;
+  }
   void add(int from, int to, int8_t piece, int8_t promotion = 0, int8_t victim = 0) {
     if (piece != ownKing && victim == 0 && !(doubtful & bitOf(from))) {
       ++untested;
@@ -200,6 +214,9 @@ template <class Sink>
 [[gnu::always_inline]] inline void addTargets(Sink& sink, int from, int8_t piece, Bitboard targets) {
   if (!targets) return;
   const auto origin = sink.origin(from, piece);
+  if constexpr (Sink::kCountsSets) {
+    if (sink.countSet(origin, targets)) return;
+  }
   forEachSquare(targets, [&](int to) QUORVATH_INLINE { sink.add(origin, to); });
 }
 

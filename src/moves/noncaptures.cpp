@@ -47,6 +47,9 @@ template <int Dir>
 // Nearest first: upwards on a climbing line, downwards on a falling one.
 template <int Dir, class Sink, class Origin>
 [[gnu::always_inline]] inline void addRun(Sink& sink, const Origin& origin, Bitboard run) {
+  if constexpr (Sink::kCountsSets) {
+    if (sink.countSet(origin, run)) return;
+  }
   if (ascending(Dir)) {
     for (; run; run &= run - 1) sink.add(origin, lowSquare(run));
   } else {

@@ -184,5 +184,10 @@ int countLegalMoves(BitBoard* board) {
       }
     }
   }
+#ifdef QUORVATH_CHECK_BOARD
+  MoveList* listed = getLegalMoves(board);
+  assert(legal == listed->count);  // counting agrees with listing
+  delete listed;
+#endif
   return legal;
 }

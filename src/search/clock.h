@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <thread>
 
 // Wall clock read as whole seconds plus milliseconds.
 struct TimeStamp {
@@ -24,6 +25,9 @@ inline void readClock(TimeStamp& t) {
 inline int32_t millisBetween(const TimeStamp& a, const TimeStamp& b) {
   return static_cast<int32_t>((b.seconds - a.seconds) * 1000 + (static_cast<int>(b.millis) - static_cast<int>(a.millis)));
 }
+
+// The one wait of both threads while they poll a flag of the other.
+inline void pause10ms() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
 
 // The limit of a search that the clock never ends: fixed depth, pondering,
 // analysis.

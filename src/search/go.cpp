@@ -1,9 +1,7 @@
 // Iterative deepening with aspiration windows and the thinking output; the
 // clock and the budget are clock.h's.
 #include <algorithm>
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "board/output.h"
 #include "moves/rules.h"
@@ -27,8 +25,6 @@ int16_t aspirationWidth(const BitBoard* b) {
   if (b->numPieces >= kSomeMen) return kWidthSomeMen;
   return kWidthFewMen;
 }
-
-void sleepTenMillis() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
 
 }  // namespace
 
@@ -114,7 +110,7 @@ void firstLegalMove(BitBoard* root, Move* result) {
 // A pondering or analysing search has nothing left to deepen: hold the
 // result until it is stopped instead of being started all over again.
 void waitForStop(Search& s) {
-  while (!s.stopRequest && !s.quit && (s.pondering || s.analyzing)) sleepTenMillis();
+  while (!s.stopRequest && !s.quit && (s.pondering || s.analyzing)) pause10ms();
   s.abortSearch = true;
 }
 

@@ -23,16 +23,19 @@
 enum ThinkMode : int32_t { ON_CLOCK = 0, FIXED_TIME = 1, FIXED_DEPTH = 2 };
 
 // Two threads share it. The main thread runs the thinking loop and the
-// search; the input thread runs the commands. The hand-over: a command that
-// changes what a search reads calls InterfaceX::StopThinking first (it raises
-// stopRequest and waits until the main thread clears `thinking`) and
-// InterfaceX::StartThinking last (it clears stopRequest and raises `thinking`
-// when there is something to think about). In between the input thread owns
-// the game board, the record and the search thread's fields below. Without
-// that hand-over the input thread reads the game board only as a copy taken
-// under InterfaceX::boardLock, which the thinking loop holds whenever it
-// changes the board, and its own move lists and evaluations stay off the
-// shared tables (see onInputThread).
+// search; the input thread runs the commands. The hand-over, which the
+// command table's column sets and the dispatcher does: InterfaceX::StopThinking
+// before the command (it raises stopRequest and waits until the main thread
+// clears `thinking`), InterfaceX::StartThinking after it (it clears
+// stopRequest and raises `thinking` when there is something to think about).
+// "new", "sd", "st", "force", "result", "exit", "load", "test" (and "quit")
+// only stop; "analyze" only starts; "black", "white", "switch", "go", "hard",
+// "easy", "edit", "undo", "remove" and a move stop and start again. In
+// between the input thread owns the game board, the record and the search
+// thread's fields below. Without that hand-over the input thread reads the
+// game board only as a copy taken under InterfaceX::boardLock, which the
+// thinking loop holds whenever it changes the board, and its own move lists
+// and evaluations stay off the shared tables (see onInputThread).
 class Search {
  public:
   // Shared with the input thread, which may write or read them at any time.
