@@ -17,12 +17,6 @@ const int32_t Hash::kMinMask;
 
 namespace {
 
-// Mate scores are stored relative to the node that found them.
-int16_t rebaseMate(int score, int ply) {
-  if (std::abs(score) < kMateBound) return (int16_t)score;
-  return (int16_t)(score > 0 ? score - ply + 1 : score + ply - 1);
-}
-
 bool entryMatches(const HashEntry& e, const BitBoard& b, uint8_t searchColor) {
   return e.enPassant == b.enPassantSquare && e.whiteShortCastle == b.whiteShortCastle &&
          e.whiteLongCastle == b.whiteLongCastle && e.blackShortCastle == b.blackShortCastle &&
@@ -147,7 +141,7 @@ ProbeResult Hash::Probe(BitBoard* board, uint8_t searchColor, int ply, int remai
     switch (e.bound) {
       case EXACT:
         result.cutoff = true;
-        result.value = rebaseMate(e.score, ply);
+        result.value = mateFromTable(e.score, ply);
         return result;
       case LOWER:
         if (e.score > alpha) {

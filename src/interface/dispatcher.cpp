@@ -10,7 +10,6 @@
 #include "interface/interfac.h"
 #include "interface/memstatus.h"
 #include "interface/uci.h"
-#include "book/book.h"
 #include "moves/rules.h"
 #include "search/search.h"
 
@@ -57,7 +56,7 @@ void cmdNew(InterfaceX& ui, char*) {
   // A new game leaves force mode, also for the analysis it may interrupt.
   ui.forceAfterAnalysis = false;
   // A book copied in while the engine runs is used from the next game on.
-  ui.book.load(kBookFileName);
+  ui.book.reload();
 }
 
 // "black" and "white": that side is to move, the engine plays the other.

@@ -127,7 +127,6 @@ class UciSession {
   bool ownBook_ = true;
   bool ponderOption_ = false;
   int64_t overhead_ = kDefaultOverhead;
-  std::string bookFile_ = kBookFileName;
   // The running search is a "go ponder" that no "ponderhit" has turned yet.
   bool ponderSearch_ = false;
 
@@ -142,7 +141,6 @@ class UciSession {
   void ponderHit();
   void stop() { ui_.StopThinking(); }
   void quit();
-  void loadBook() { ui_.book.load(bookFile_.c_str()); }
   bool refuseWhileSearching(const char* command);
 };
 
@@ -245,8 +243,7 @@ void UciSession::setNamedOption(const std::string& name, const std::string& valu
   } else if (name == "ownbook" && isCheck) {
     ownBook_ = flag == "true";
   } else if (name == "bookfile" && hasValue) {
-    bookFile_ = value;
-    loadBook();
+    ui_.chooseBook(value);
   } else if (name == "move overhead" && isNumber) {
     overhead_ = std::clamp<int64_t>(number, 0, kLargestOverhead);
     if (overhead_ != number) infoString("Move Overhead set to " + std::to_string(overhead_));

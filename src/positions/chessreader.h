@@ -48,6 +48,10 @@ class ChessReader {
   char* getId();
   // "Position loaded", with ": " and the record's id when it has one.
   std::string loadedText();
+  // The refusals of "load" and "test" for a file of that name, newline
+  // included.
+  static std::string cannotOpenText(const char* name);
+  static std::string corruptText(const char* name);
   static int textFind(const char* text, const char* pattern);
 
   // Puts the last record read on a board: ClearBoard, the squares, side,

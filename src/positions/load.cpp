@@ -17,14 +17,26 @@ std::string ChessReader::loadedText() {
   return line;
 }
 
+std::string ChessReader::cannotOpenText(const char* name) {
+  std::string line;
+  out::appendf(line, "Could not open file%s for reading\n", name != nullptr ? name : "");
+  return line;
+}
+
+std::string ChessReader::corruptText(const char* name) {
+  std::string line;
+  out::appendf(line, "%s is corrupt or is not a fen or epd-file\n", name);
+  return line;
+}
+
 void Search::load(char* name, BitBoard* gameBoard) {
   ChessReader reader;
   if (!reader.openFile(name)) {
-    out::printf("Could not open file%s for reading\n", name != nullptr ? name : "");
+    out::write(ChessReader::cannotOpenText(name));
     return;
   }
   if (!reader.getNextPosition()) {
-    out::printf("%s is corrupt or is not a fen or epd-file\n", name);
+    out::write(ChessReader::corruptText(name));
     return;
   }
   reader.setupBoard(gameBoard);

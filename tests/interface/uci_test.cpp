@@ -106,6 +106,8 @@ class Uci {
     auto lines = session.engine.readUntil("uciok", kReplyMs);
     EXPECT_TRUE(lines) << session.engine.transcriptText();
     if (lines) handshake = *lines;
+    // Searches, not the engine's own book, are what these tests look at.
+    session.send("setoption name OwnBook value false");
   }
 
   void send(const std::string& line) {
