@@ -15,6 +15,8 @@ class WordReader {
   // Reads up to the next newline (consumed), cut to size - 1 characters.
   // False when input had already ended.
   bool readRestOfLine(char* buf, std::size_t size);
+  // Whether input has ended; the reads report it themselves, so only the
+  // tests ask.
   bool atEnd() const { return ended_; }
 
  private:
