@@ -9,7 +9,6 @@
 #include "board/output.h"
 #include "interface/interfac.h"
 #include "interface/memstatus.h"
-#include "book/book.h"
 #include "moves/rules.h"
 #include "search/search.h"
 
@@ -56,7 +55,7 @@ void cmdNew(InterfaceX& ui, char*) {
   // A new game leaves force mode, also for the analysis it may interrupt.
   ui.forceAfterAnalysis = false;
   // A book copied in while the engine runs is used from the next game on.
-  ui.book.load(kBookFileName);
+  ui.book.reload();
 }
 
 // "black" and "white": that side is to move, the engine plays the other.

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 #include "board/bitboard.h"
 #include "interface/wordreader.h"
@@ -57,6 +58,9 @@ class InterfaceX {
   bool dispatch(char* word);
   // A copy of the game board taken under boardLock.
   void snapshotBoard(BitBoard* copy);
+  // Plays from the named book from now on (see OpeningBook::choose: a file,
+  // kNoBook, or "" for the usual places); safe while the engine thinks.
+  void chooseBook(const std::string& name);
 };
 
 // Thread procedure of the input thread; the argument is the InterfaceX.
