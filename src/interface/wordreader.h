@@ -22,6 +22,8 @@ class WordReader {
   // True when a read would not wait: characters are buffered or the source
   // is readable (or at its end).
   bool inputPending() const;
+  // Whether input has ended; the reads report it themselves, so only the
+  // tests ask.
   bool atEnd() const { return ended_; }
 
  private:

@@ -60,6 +60,8 @@ class Search {
   std::atomic<bool> force{false};
   std::atomic<int32_t> timeLeft{30000};
   std::atomic<int32_t> moveTime{30000};
+  // The increment of "level", in centiseconds: stored only, the budget
+  // (clock.cpp) does not use it.
   std::atomic<int32_t> increment{0};
   // "time" has given the clock since the last "st", "level" or "new": a
   // fixed time a move then never spends more than is left.
@@ -78,7 +80,8 @@ class Search {
   // thinking line.
   std::atomic<IterationReport> iterationReport{nullptr};
 
-  // Toggled by the input thread's "random" and "beep" and read by it alone.
+  // Toggled by "random" and "beep" and read by nothing: the engine plays no
+  // random moves and makes no sound; the commands only keep their state.
   bool randomPlay = false;
   bool beep = true;
 
