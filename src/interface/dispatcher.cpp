@@ -9,6 +9,7 @@
 #include "board/output.h"
 #include "interface/interfac.h"
 #include "interface/memstatus.h"
+#include "interface/uci.h"
 #include "moves/rules.h"
 #include "search/search.h"
 
@@ -272,6 +273,11 @@ bool InterfaceX::dispatch(char* word) {
     quitEngine(*this);
     return false;
   }
+  // A UCI GUI's first word; the rest of the run speaks UCI.
+  if (std::strcmp(word, "uci") == 0 && !theSearch->thinking) {
+    runUci(*this);
+    return false;
+  }
   for (const Command& command : kCommands) {
     if (std::strcmp(word, command.word) == 0) {
       char arg[kCommandBuffer] = "";
@@ -289,7 +295,9 @@ void InterfaceX::inputLoop() {
   protocol = 1;
   char command[kCommandBuffer] = "";
   for (;;) {
-    pause10ms();
+    // A word already waiting is read at once: GUIs send "time", "otim" and
+    // the move together, on the engine's clock.
+    if (!reader->inputPending()) pause10ms();
     if (!reader->readWord(command, sizeof command)) break;
     bool goOn = dispatch(command);
     // Answers that need no immediate flush still reach a pipe per command.

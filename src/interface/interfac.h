@@ -21,6 +21,9 @@ class InterfaceX {
   BitBoard* board;
   // 1 until "protover 2" sets 2; nothing depends on it.
   int protocol = 1;
+  // Raised by the word "uci": the thinking loop then leaves each search to the
+  // UCI front end.
+  std::atomic<bool> uciMode{false};
   // The force mode in effect when "analyze" was read, which "exit" brings
   // back: GUIs that analyse in force mode rely on staying in it. The input
   // thread's alone.
