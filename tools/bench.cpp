@@ -14,6 +14,7 @@
 #include "board/bitboard.h"
 #include "board/move.h"
 #include "moves/movelist.h"
+#include "moves/perft.h"
 #include "moves/rules.h"
 #include "positions/chessreader.h"
 #include "board/hash.h"
@@ -67,33 +68,6 @@ const SearchCase kSearch[] = {
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-bool kingLeftInCheck(BitBoard* board) {
-  // After a move, the side that moved must not stand in check.
-  if (board->sideToMove == WHITE) return attacked(board, BLACK, board->blackKingSquare);
-  return attacked(board, WHITE, board->whiteKingSquare);
-}
-
-uint64_t perft(BitBoard* board, int depth) {
-  if (depth == 1) {
-    MoveList* legal = getLegalMoves(board);
-    uint64_t n = static_cast<uint64_t>(legal->count);
-    delete legal;
-    return n;
-  }
-  uint64_t total = 0;
-  MoveList* lists[2] = {genCaps(board, 0), genNonCaps(board, 0)};
-  for (MoveList* list : lists) {
-    while (Move* m = list->Pop()) {
-      board->MakeMove(m);
-      if (!kingLeftInCheck(board)) total += perft(board, depth - 1);
-      board->UnmakeMove(m);
-      delete m;
-    }
-    delete list;
-  }
-  return total;
 }
 
 void runPerft() {
@@ -227,10 +201,7 @@ int main(int argc, char** argv) {
   }
   if (argc == 3 && !knownSearchName(argv[2])) return unknownSearchName(argv[2]);
   std::string what = argc > 1 ? argv[1] : "all";
-  {
-    QuietStdout quiet;  // the table size lines
-    theHash = new Hash(0xffff);
-  }
+  theHash = new Hash(0xffff);
   theSearch = new Search();
   if (what == "all" || what == "perft") runPerft();
   if (what == "all" || what == "search") runSearch(argc > 2 ? argv[2] : "");

@@ -72,8 +72,7 @@ const char* notAChessPosition(BitBoard* board) {
     blackKings += board->getSquare(s) == 8;
   }
   if (whiteKings != 1 || blackKings != 1) return "each side needs exactly one king";
-  const bool whiteToMove = board->sideToMove == WHITE;
-  if (whiteToMove ? attacked(board, BLACK, board->blackKingSquare) : attacked(board, WHITE, board->whiteKingSquare))
+  if (kingAttacked(board, otherColor(board->sideToMove)))
     return "the side not to move is in check";
   return nullptr;
 }

@@ -17,12 +17,6 @@ const int32_t Hash::kMinMask;
 
 namespace {
 
-// Mate scores are stored relative to the node that found them.
-int16_t rebaseMate(int score, int ply) {
-  if (std::abs(score) < kMateBound) return (int16_t)score;
-  return (int16_t)(score > 0 ? score - ply + 1 : score + ply - 1);
-}
-
 bool entryMatches(const HashEntry& e, const BitBoard& b, uint8_t searchColor) {
   return e.enPassant == b.enPassantSquare && e.whiteShortCastle == b.whiteShortCastle &&
          e.whiteLongCastle == b.whiteLongCastle && e.blackShortCastle == b.blackShortCastle &&
@@ -45,26 +39,39 @@ void* tablesAllocate(size_t bytes) {
   return p;
 }
 
-void printSizes(int32_t mask) {
-  const uint64_t n = (uint64_t)mask + 1;
-  out::printfNoFlush("Hashsize: %lluKB (%llu entries)\n", (unsigned long long)((n * 25) >> 10), (unsigned long long)n);
-  out::printf("PawnHashsize: %llu (%llu entries)\n", (unsigned long long)((n * 8) >> 10), (unsigned long long)n);
-}
-
 }  // namespace
 
 Hash::Hash(int32_t m) : table(nullptr), pawnTable(nullptr), stale(nullptr), mask(m) {
   // Halving keeps the mask of the form 2^k - 1.
   while (!allocate(mask)) {
-    out::printf("Not enough memory for transposition tables.\n");
+    ++failedAllocations;
     if (mask <= kMinMask) return;
     mask >>= 1;
   }
   clear();
-  printSizes(mask);
+}
+
+std::string Hash::startupText() const {
+  std::string text;
+  for (int i = 0; i < failedAllocations; ++i) text += "Not enough memory for transposition tables.\n";
+  if (!ready()) return text;
+  const uint64_t n = (uint64_t)mask + 1;
+  out::appendf(text, "Hashsize: %lluKB (%llu entries)\n", (unsigned long long)((n * 25) >> 10), (unsigned long long)n);
+  out::appendf(text, "PawnHashsize: %llu (%llu entries)\n", (unsigned long long)((n * 8) >> 10), (unsigned long long)n);
+  return text;
 }
 
 Hash::~Hash() { release(); }
+
+bool Hash::resize(int32_t newMask) {
+  HashEntry* old = table;
+  // allocate sets the table pointers only when it succeeds.
+  if (!allocate(newMask)) return false;
+  std::free(old);
+  mask = newMask;
+  clear();
+  return true;
+}
 
 bool Hash::allocate(int32_t m) {
   if (injectAllocationFailures > 0) {
@@ -137,7 +144,7 @@ ProbeResult Hash::Probe(BitBoard* board, uint8_t searchColor, int ply, int remai
     switch (e.bound) {
       case EXACT:
         result.cutoff = true;
-        result.value = rebaseMate(e.score, ply);
+        result.value = mateFromTable(e.score, ply);
         return result;
       case LOWER:
         if (e.score > alpha) {

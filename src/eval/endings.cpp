@@ -34,10 +34,14 @@ bool bishopStopsPawn(const BitBoard& b) {
 }
 }  // namespace
 
-bool isDrawnMaterial(const BitBoard& b) {
+bool mateImpossible(const BitBoard& b) {
   if (b.totalPieces == 2) return true;
   const Bitboard minors = b.whiteBishops | b.whiteKnights | b.blackBishops | b.blackKnights;
-  if (b.totalPieces == 3 && minors) return true;
+  return b.totalPieces == 3 && minors;
+}
+
+bool isDrawnMaterial(const BitBoard& b) {
+  if (mateImpossible(b)) return true;
   const bool bothTwo = b.whitePieceCount == 2 && b.blackPieceCount == 2;
   const Bitboard winners =
       b.whiteRooks | b.whiteQueens | b.whitePawns | b.blackRooks | b.blackQueens | b.blackPawns;

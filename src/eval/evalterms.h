@@ -7,6 +7,10 @@
 
 #include "board/bitboard.h"
 
+// Material that no play can mate with: the kings alone, or a king and one
+// minor piece against the bare king.
+bool mateImpossible(const BitBoard& b);
+
 // Material that no side can win with (only called with fewer than 5 men).
 bool isDrawnMaterial(const BitBoard& b);
 

@@ -119,7 +119,7 @@ void InterfaceX::Test(char* fileName) {
   }
   ChessReader* reader = new ChessReader();
   if (!reader->openFile(fileName)) {
-    out::printf("Could not open file%s for reading\n", fileName);
+    out::write(ChessReader::cannotOpenText(fileName));
     delete reader;
     return;
   }
@@ -139,7 +139,7 @@ void InterfaceX::Test(char* fileName) {
   // would never reach its end.
   while (!reader->EndOfFile()) {
     if (!reader->getNextPosition()) {
-      if (!reader->EndOfFile()) out::printf("%s is corrupt or is not a fen or epd-file\n", fileName);
+      if (!reader->EndOfFile()) out::write(ChessReader::corruptText(fileName));
       break;
     }
     runPosition(*this, *reader, totals);

@@ -3,17 +3,11 @@
 #include "moves/rules.h"
 
 namespace {
-// True when the move just made left the mover's own king attacked.
-bool moverInCheck(BitBoard* board) {
-  return board->sideToMove == WHITE ? attacked(board, BLACK, board->blackKingSquare)
-                                    : attacked(board, WHITE, board->whiteKingSquare);
-}
-
 uint64_t countList(BitBoard* board, MoveList* list, int depth) {
   uint64_t leaves = 0;
   for (MoveNode* node = list->head; node; node = node->next) {
     board->MakeMove(node->move);
-    if (!moverInCheck(board)) leaves += perft(board, depth - 1);
+    if (!moverLeftKingAttacked(board)) leaves += perft(board, depth - 1);
     board->UnmakeMove(node->move);
   }
   return leaves;

@@ -53,8 +53,7 @@ class LegalityTest {
   // Makes the move, asks whether the mover's king is attacked, unmakes it.
   bool playedLegal(Move* m) const {
     board_->MakeMove(m);
-    bool exposed = board_->sideToMove == WHITE ? attacked(board_, BLACK, board_->blackKingSquare)
-                                               : attacked(board_, WHITE, board_->whiteKingSquare);
+    const bool exposed = moverLeftKingAttacked(board_);
     board_->UnmakeMove(m);
     return !exposed;
   }

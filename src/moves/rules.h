@@ -14,6 +14,14 @@ bool attacked(BitBoard* board, char side, char square);
 // The squares of the black pieces attacking the square (side is always WHITE).
 Bitboard attackedBy(BitBoard* board, char side, char square);
 
+// Is the king of the given side attacked on this board?
+inline bool kingAttacked(BitBoard* board, uint8_t side) {
+  return attacked(board, static_cast<char>(side), side == WHITE ? board->whiteKingSquare : board->blackKingSquare);
+}
+
+// After a move is made: did the side that made it leave its king attacked?
+inline bool moverLeftKingAttacked(BitBoard* board) { return kingAttacked(board, otherColor(board->sideToMove)); }
+
 MoveList* genCaps(BitBoard* board, int ply);
 MoveList* genNonCaps(BitBoard* board, int ply);
 // The same moves with the same scores as packed records, for the search.

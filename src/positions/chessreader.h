@@ -31,6 +31,9 @@ class ChessReader {
   ChessReader(const ChessReader&) = delete;
   ChessReader& operator=(const ChessReader&) = delete;
 
+  // Opens a regular file and tells its kind by the name's ending. Once the
+  // file is open the caller's name is lower-cased in place, so the texts
+  // "load" and "test" print after that show the name lower-cased.
   bool openFile(char* name);
   // Reads records from a text in memory instead of a file (fileType given).
   bool openText(const char* text, FileType type);
@@ -48,6 +51,10 @@ class ChessReader {
   char* getId();
   // "Position loaded", with ": " and the record's id when it has one.
   std::string loadedText();
+  // The refusals of "load" and "test" for a file of that name, newline
+  // included.
+  static std::string cannotOpenText(const char* name);
+  static std::string corruptText(const char* name);
   static int textFind(const char* text, const char* pattern);
 
   // Puts the last record read on a board: ClearBoard, the squares, side,

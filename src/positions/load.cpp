@@ -17,22 +17,28 @@ std::string ChessReader::loadedText() {
   return line;
 }
 
-void Search::load(char* name, BitBoard* gameBoard) {
+std::string ChessReader::cannotOpenText(const char* name) {
+  std::string line;
+  out::appendf(line, "Could not open file%s for reading\n", name != nullptr ? name : "");
+  return line;
+}
+
+std::string ChessReader::corruptText(const char* name) {
+  std::string line;
+  out::appendf(line, "%s is corrupt or is not a fen or epd-file\n", name);
+  return line;
+}
+
+std::string Search::load(char* name, BitBoard* gameBoard) {
   ChessReader reader;
-  if (!reader.openFile(name)) {
-    out::printf("Could not open file%s for reading\n", name != nullptr ? name : "");
-    return;
-  }
-  if (!reader.getNextPosition()) {
-    out::printf("%s is corrupt or is not a fen or epd-file\n", name);
-    return;
-  }
+  if (!reader.openFile(name)) return ChessReader::cannotOpenText(name);
+  if (!reader.getNextPosition()) return ChessReader::corruptText(name);
   reader.setupBoard(gameBoard);
   // The evaluation tells the opening by the ply count; a loaded position
   // starts counting afresh.
   gameBoard->plyCount = 0;
   // Moves made before the loaded position cannot be taken back.
   restartRecord();
-  out::write(reader.loadedText() + "\n");
   resetStopScores();
+  return reader.loadedText() + "\n";
 }

@@ -90,16 +90,8 @@ void finishNode(Search& s, int16_t alpha, int16_t beta, int16_t callAlpha, uint8
   if (alpha >= beta) {
     theHash->Insert(s.board, left, std::min(beta, kBoundClamp), color, best.from, best.to, LOWER);
   } else if (alpha > callAlpha) {
-    int16_t stored = alpha;
-    int8_t storedDepth = left;
-    if (alpha >= kMateBound) {
-      stored = static_cast<int16_t>(alpha + p - 1);
-      storedDepth = s.depth;
-    } else if (alpha <= -kMateBound) {
-      stored = static_cast<int16_t>(alpha - p + 1);
-      storedDepth = s.depth;
-    }
-    theHash->Insert(s.board, storedDepth, stored, color, best.from, best.to, EXACT);
+    const int8_t storedDepth = isMateScore(alpha) ? s.depth : left;
+    theHash->Insert(s.board, storedDepth, mateToTable(alpha, p), color, best.from, best.to, EXACT);
   } else {
     theHash->Insert(s.board, left, std::max(callAlpha, neg(kBoundClamp)), color, best.from, best.to, UPPER);
   }

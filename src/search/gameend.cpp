@@ -2,21 +2,11 @@
 #include <cstdio>
 
 #include "board/output.h"
+#include "eval/evalterms.h"
 #include "moves/rules.h"
 #include "search/search.h"
 
 namespace {
-
-// Neither side can mate with what is left, whatever is played: the kings
-// alone, or a king and one minor piece against the bare king. King and minor
-// against king and minor, and two knights against the bare king, can still
-// end in mate, so a claim there would be false (a GUI forfeits the game for
-// it); such games go on, and the evaluation already scores them as drawn.
-bool insufficientMaterial(const BitBoard* b) {
-  if (b->totalPieces == 2) return true;
-  const Bitboard minors = b->whiteBishops | b->blackBishops | b->whiteKnights | b->blackKnights;
-  return b->totalPieces == 3 && minors != 0;
-}
 
 bool sameCastlingRights(const Move* before, const BitBoard* b) {
   return before->savedWhiteShortCastle == b->whiteShortCastle && before->savedWhiteLongCastle == b->whiteLongCastle &&
@@ -51,8 +41,7 @@ bool Search::reportGameEnd(MoveList* legalMoves, BitBoard* gameBoard) {
   if (testRunning) return false;
   if (legalMoves->count <= 0) {
     const uint8_t side = gameBoard->sideToMove;
-    const int8_t king = side == WHITE ? gameBoard->whiteKingSquare : gameBoard->blackKingSquare;
-    if (attacked(gameBoard, static_cast<char>(side), king))
+    if (kingAttacked(gameBoard, side))
       out::printf(side == WHITE ? "0-1 {Black mates}\n" : "1-0 {White mates}\n");
     else
       out::printf("\xBD-\xBD {Stalemate}\n");
@@ -66,7 +55,11 @@ bool Search::reportGameEnd(MoveList* legalMoves, BitBoard* gameBoard) {
     announceDraw("Draw by repetition");
     return true;
   }
-  if (insufficientMaterial(gameBoard)) {
+  // Only where no play can mate: king and minor against king and minor, or
+  // two knights against the bare king, can still end in mate, so a claim
+  // there would be false (a GUI forfeits the game for it); such games go on,
+  // and the evaluation already scores them as drawn.
+  if (mateImpossible(*gameBoard)) {
     announceDraw("Draw by insufficient material");
     return true;
   }

@@ -11,11 +11,6 @@
 #include "moves/rays.h"
 #include "moves/rules.h"
 
-// Is the king of the given side attacked on this board?
-inline bool kingAttacked(BitBoard* board, uint8_t side) {
-  return attacked(board, static_cast<char>(side), side == WHITE ? board->whiteKingSquare : board->blackKingSquare);
-}
-
 // The direction from one square to another on a shared line, -1 for none.
 struct LineDirections {
   int8_t from[65][65];

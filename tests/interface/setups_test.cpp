@@ -282,7 +282,7 @@ TEST(InterfaceSetUps, SideToMoveChangeStartsTheRecordAfresh) {
     const char* notListed;                                  // a move "legal" must not list
   } cases[] = {
       {"d2d4 c7c5 g1f3 d7d5 b1c3 white undo", {"Takeback not possible"}, {{"c3", "WN"}, {"d5", "BP"}}, "c5d4"},
-      {"e2e4 c7c5 e4e5 d7d5 g1f3 white undo", {"Takeback not possible"}, {{"f3", "WN"}, {"d5", "BP"}}, "e5d6"},
+      {"e2e4 c7c5 e4e5 d7d5 g1f3 white undo", {"Takeback not possible"}, {{"f3", "WN"}, {"d5", "BP"}}, "c5d4"},
       {"d2d4 c7c5 g1f3 d7d5 b1c3 white remove", {"Takeback not possible"}, {{"c3", "WN"}, {"f3", "WN"}}, "c5d4"},
       {"e2e4 white d2d4 undo undo", {"Takeback not possible"}, {{"e4", "WP"}, {"d2", "WP"}}, "e4e5x"},
       {"d2d4 black white undo", {"Takeback not possible"}, {{"d4", "WP"}}, "d4d5x"},

@@ -131,4 +131,17 @@ TEST(InterfaceTestRunner, StZeroWithAHugeClockEnds) {
   EXPECT_EQ(s.engine.waitExit(kReplyMs), 0);
 }
 
+// Best moves as suites write them, taken from a generated suite of random
+// games: promotions of every piece (with and without capture and check) and
+// pawn moves from the upper of two doubled pawns. Every one is read.
+TEST(InterfaceTestRunner, StandardNotationBestMovesAreRead) {
+  const std::string suite = std::string(QUORVATH_SOURCE_DIR) + "/tests/interface/fixtures/sanbm.epd";
+  Session s;
+  Lines out = runSuite(s, "1", suite);
+  ASSERT_GE(out.size(), 6u);
+  EXPECT_EQ(countPrefix(out, "Position loaded: san."), 14u);
+  EXPECT_EQ(countPrefix(out, "Illegal move: "), 0u) << s.engine.transcriptText();
+  EXPECT_EQ(summaryOf(out)[1], "Number of test positions: 14");
+}
+
 }  // namespace
