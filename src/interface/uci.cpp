@@ -139,7 +139,7 @@ class UciSession {
   void position(const Words& words);
   void go(const Words& words);
   void ponderHit();
-  void stop() { ui_.StopThinking(); }
+  void stop();
   void quit();
   bool refuseWhileSearching(const char* command);
 };
@@ -410,8 +410,15 @@ void UciSession::ponderHit() {
   theSearch->pondering = false;
 }
 
+// Like StopThinking, but looking every millisecond: the next command, often
+// "isready", waits for the bestmove.
+void UciSession::stop() {
+  theSearch->stopRequest = true;
+  while (theSearch->thinking) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 void UciSession::quit() {
-  ui_.StopThinking();
+  stop();
   ui_.running = false;
   theSearch->quit = true;
 }
