@@ -37,7 +37,7 @@ build: $(PROFILE_STEP)
 engine: $(PROFILE_STEP)
 	test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUORVATH_TESTS=OFF
 	cmake -S . -B $(BUILD) $(USE_PROFILE)
-	cmake --build $(BUILD) --target quorvath -j $(JOBS)
+	cmake --build $(BUILD) --target quorvath quorvath_book -j $(JOBS)
 
 run: engine
 	./$(BUILD)/quorvath

@@ -28,6 +28,13 @@ Usage: tools/xboard_match.sh [options]
                          build/matches/<opponent>-<date>-<time>.pgn);
                          xboard's logs go beside it as FILE.log
       --no-ponder        switch pondering off for both engines
+      --uci              run the engine as a UCI engine (xboard's -fUCI,
+                         through the polyglot adapter)
+      --opponent-uci     the opponent is a UCI engine (stockfish)
+      --opponent-options OPTS
+                         option settings for the opponent, comma separated
+                         name=value pairs as xboard takes them, e.g.
+                         "UCI_LimitStrength=true,UCI_Elo=1500"
       --timeout SEC      stop the match after SEC seconds (default from the
                          number of games and the clock)
   -h, --help             this text
@@ -53,6 +60,9 @@ concurrency=1
 pgn=""
 ponder=-ponder
 timeout=""
+engine_uci=false
+opponent_uci=false
+opponent_options=""
 
 while (($#)); do
   case $1 in
@@ -67,6 +77,9 @@ while (($#)); do
     -p | --pgn) pgn=${2:?}; shift 2 ;;
     --no-ponder) ponder=-xponder; shift ;;
     --timeout) timeout=${2:?}; shift 2 ;;
+    --uci) engine_uci=true; shift ;;
+    --opponent-uci) opponent_uci=true; shift ;;
+    --opponent-options) opponent_options=${2:?}; shift 2 ;;
     -h | --help) usage; exit 0 ;;
     *) usage >&2; exit 2 ;;
   esac
@@ -138,6 +151,11 @@ xboard=$(find_program xboard) || die "xboard is not installed"
 command -v xvfb-run >/dev/null || die "xvfb-run is not installed (package xvfb)"
 command -v xauth >/dev/null || die "xauth is not installed"
 command -v python3 >/dev/null || die "python3 is not installed"
+if [[ $engine_uci == true || $opponent_uci == true ]]; then
+  adapter=$(find_program polyglot) || die "polyglot is not installed (xboard runs UCI engines through it)"
+  # xboard starts the adapter by its bare name; Debian puts it in /usr/games.
+  PATH="$(dirname "$adapter"):$PATH"
+fi
 report="$repo/tools/match_report.py"
 first=$(engine_command "$engine")
 second=$(engine_command "$opponent")
@@ -216,13 +234,23 @@ run_game() {
   local engine_cmd="$work/run-engine $dir/engine.status $first"
   local opponent_cmd="$work/run-engine $dir/opponent.status $second"
   local white_cmd=$engine_cmd black_cmd=$opponent_cmd
-  [[ $side == white ]] || { white_cmd=$opponent_cmd; black_cmd=$engine_cmd; }
+  local white_uci=$engine_uci black_uci=$opponent_uci white_opts="" black_opts=$opponent_options
+  if [[ $side != white ]]; then
+    white_cmd=$opponent_cmd; black_cmd=$engine_cmd
+    white_uci=$opponent_uci; black_uci=$engine_uci
+    white_opts=$opponent_options; black_opts=""
+  fi
   local args=(
     -fcp "$white_cmd" -fd "$dir/white" -scp "$black_cmd" -sd "$dir/black"
     -mm -mg 1 "${clock_args[@]}" -sgf "$dir/games.pgn" -noGUI -xexit
     -autoCallFlag true "$ponder" -saveSettingsOnExit false
     -soundProgram true -debug -nameOfDebugFile "$dir/xboard.log"
   )
+  # Bare flags: xboard takes no value after -fUCI and -sUCI.
+  [[ $white_uci == false ]] || args+=(-fUCI)
+  [[ $black_uci == false ]] || args+=(-sUCI)
+  [[ -z $white_opts ]] || args+=(-firstOptions "$white_opts")
+  [[ -z $black_opts ]] || args+=(-secondOptions "$black_opts")
   if ((positions)); then
     sed -n "$((n / 2 % positions + 1))p" "$work/openings.fen" >"$dir/start.fen"
     args+=(-lpf "$dir/start.fen" -lpi 1)
@@ -262,7 +290,7 @@ worker() {
   done
 }
 
-echo "Match: $first vs $second, $games games, clock ${clock_args[*]}${openings:+, openings $openings}, $concurrency at a time, limit $timeout s"
+echo "Match: $first$([[ $engine_uci == true ]] && echo ' (UCI)') vs $second$([[ $opponent_uci == true ]] && echo ' (UCI)')${opponent_options:+ [$opponent_options]}, $games games, clock ${clock_args[*]}${openings:+, openings $openings}, $concurrency at a time, limit $timeout s"
 workers=()
 for ((w = 0; w < concurrency && w < games; w++)); do
   worker "$w" &

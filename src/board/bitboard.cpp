@@ -35,6 +35,19 @@ const int fileOf[65] = {0,
 
 namespace {
 
+constexpr std::array<int, 65536> makeLsbTable() {
+  std::array<int, 65536> t{};
+  for (int k = 0; k < 16; ++k) t[1 << k] = k + 1;
+  for (int v = 1; v < 65536; ++v) t[v] = t[v & -v];
+  return t;
+}
+
+constexpr std::array<Bitboard, 9> makeRankMasks() {
+  std::array<Bitboard, 9> t{};
+  for (int i = 1; i <= 8; ++i) t[i] = 0xFFULL << (8 * (i - 1));
+  return t;
+}
+
 // The on-board squares reached from s by the given (file, rank) steps.
 Bitboard stepTargets(int s, const int (*steps)[2], int count) {
   Bitboard targets = 0;
@@ -63,20 +76,15 @@ int countIsolated(int fileBits) {
 
 }  // namespace
 
+// constexpr: filled before main runs.
+constexpr std::array<int, 65536> BitBoard::lsbTable = makeLsbTable();
+constexpr std::array<Bitboard, 9> BitBoard::rankMask = makeRankMasks();
+
 BitBoard::BitBoard() : hashKey(0), pawnHashKey(0), plyCount(0) {
   for (int p = 0; p < 14; ++p) pieceValue[p] = kPieceValues[p];
 
-  lsbTable[0] = 0;
-  for (int k = 0; k < 16; ++k) lsbTable[1 << k] = k + 1;
-  for (int v = 0; v < 65536; ++v) lsbTable[v] = lsbTable[v & -v];
-
-  rankMask[0] = fileMask[0] = 0;
-  for (int i = 1; i <= 8; ++i) {
-    rankMask[i] = 0xFFULL << (8 * (i - 1));
-    fileMask[i] = 0x0101010101010101ULL << (i - 1);
-  }
-  diagonalA1H8 = 0x8040201008040201ULL;
-  antiDiagonalH1A8 = 0x0102040810204080ULL;
+  fileMask[0] = 0;
+  for (int i = 1; i <= 8; ++i) fileMask[i] = 0x0101010101010101ULL << (i - 1);
 
   for (int s = 0; s <= 64; ++s) clearMask[s] = ~squareBit[s];
 

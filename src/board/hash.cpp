@@ -60,6 +60,16 @@ Hash::Hash(int32_t m) : table(nullptr), pawnTable(nullptr), stale(nullptr), mask
 
 Hash::~Hash() { release(); }
 
+bool Hash::resize(int32_t newMask) {
+  HashEntry* old = table;
+  // allocate sets the table pointers only when it succeeds.
+  if (!allocate(newMask)) return false;
+  std::free(old);
+  mask = newMask;
+  clear();
+  return true;
+}
+
 bool Hash::allocate(int32_t m) {
   if (injectAllocationFailures > 0) {
     --injectAllocationFailures;

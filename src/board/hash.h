@@ -59,6 +59,9 @@ class Hash {
   Hash(const Hash&) = delete;
   Hash& operator=(const Hash&) = delete;
   void clear();
+  // New, empty tables of mask + 1 entries, without the size lines of the
+  // start-up; false (and the old tables kept) when there is no memory.
+  bool resize(int32_t newMask);
   void markStale();
   void Insert(BitBoard* board, int8_t depthLeft, int16_t score, uint8_t searchColor, int8_t moveFrom,
               int8_t moveTo, uint32_t bound);

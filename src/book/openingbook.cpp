@@ -1,5 +1,7 @@
 #include "book/openingbook.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -7,6 +9,7 @@
 
 #include "board/output.h"
 #include "board/regularfile.h"
+#include "book/bookplaces.h"
 #include "moves/rules.h"
 
 namespace {
@@ -68,6 +71,28 @@ void OpeningBook::load(const char* path) {
   // Lookups halve the entries; a book some tool left unsorted still works.
   if (!std::is_sorted(entries_.begin(), entries_.end(), byKey))
     std::stable_sort(entries_.begin(), entries_.end(), byKey);
+}
+
+void OpeningBook::choose(const std::string& name) {
+  chosen_ = name;
+  reload();
+}
+
+void OpeningBook::reload() {
+  entries_.clear();
+  if (chosen_ == kNoBook) return;
+  if (chosen_.empty()) {
+    const std::string found = firstRegularFile(bookPlaces(executableFolder()));
+    if (!found.empty()) load(found.c_str());
+    return;
+  }
+  // Unlike a book found on its own, a named one that is missing is said.
+  struct stat st;
+  if (stat(chosen_.c_str(), &st) != 0 && errno == ENOENT) {
+    out::printf("Opening book %s ignored: there is no such file\n", chosen_.c_str());
+    return;
+  }
+  load(chosen_.c_str());
 }
 
 std::vector<BookEntry> OpeningBook::entriesFor(uint64_t key) const {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "board/bitboard.h"
@@ -14,6 +15,13 @@
 class OpeningBook {
  public:
   OpeningBook();
+
+  // The book to play from from now on: a file name, kNoBook for none, or ""
+  // for the first book of bookPlaces. Loads it at once. A named book that
+  // cannot be used gives one line and no book; nothing else is tried then.
+  void choose(const std::string& name);
+  // Loads the chosen book afresh, so that a book copied in meanwhile counts.
+  void reload();
 
   // Replaces the book by the named file. No file: an empty book. A file
   // that cannot be read or is no whole number of entries gives one line and
@@ -32,6 +40,7 @@ class OpeningBook {
 
  private:
   std::vector<BookEntry> entries_;
+  std::string chosen_;
   std::mt19937_64 random_;
 };
 

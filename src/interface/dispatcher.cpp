@@ -9,7 +9,7 @@
 #include "board/output.h"
 #include "interface/interfac.h"
 #include "interface/memstatus.h"
-#include "book/book.h"
+#include "interface/uci.h"
 #include "moves/rules.h"
 #include "search/search.h"
 
@@ -56,7 +56,7 @@ void cmdNew(InterfaceX& ui, char*) {
   // A new game leaves force mode, also for the analysis it may interrupt.
   ui.forceAfterAnalysis = false;
   // A book copied in while the engine runs is used from the next game on.
-  ui.book.load(kBookFileName);
+  ui.book.reload();
 }
 
 // "black" and "white": that side is to move, the engine plays the other.
@@ -273,6 +273,11 @@ bool InterfaceX::dispatch(char* word) {
     quitEngine(*this);
     return false;
   }
+  // A UCI GUI's first word; the rest of the run speaks UCI.
+  if (std::strcmp(word, "uci") == 0 && !theSearch->thinking) {
+    runUci(*this);
+    return false;
+  }
   for (const Command& command : kCommands) {
     if (std::strcmp(word, command.word) == 0) {
       char arg[kCommandBuffer] = "";
@@ -290,7 +295,9 @@ void InterfaceX::inputLoop() {
   protocol = 1;
   char command[kCommandBuffer] = "";
   for (;;) {
-    pause10ms();
+    // A word already waiting is read at once: GUIs send "time", "otim" and
+    // the move together, on the engine's clock.
+    if (!reader->inputPending()) pause10ms();
     if (!reader->readWord(command, sizeof command)) break;
     bool goOn = dispatch(command);
     // Answers that need no immediate flush still reach a pipe per command.

@@ -80,3 +80,9 @@ void InterfaceX::snapshotBoard(BitBoard* copy) {
   std::lock_guard<std::mutex> guard(boardLock);
   *copy = *board;
 }
+
+void InterfaceX::chooseBook(const std::string& name) {
+  // The thinking loop draws book moves under the same lock.
+  std::lock_guard<std::mutex> guard(boardLock);
+  book.choose(name);
+}

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 #include "board/bitboard.h"
 #include "interface/wordreader.h"
@@ -18,7 +19,11 @@ class InterfaceX {
   std::atomic<bool> wasThinking{false};
   std::atomic<bool> running{true};
   BitBoard* board;
+  // 1 until "protover 2" sets 2; nothing depends on it.
   int protocol = 1;
+  // Raised by the word "uci": the thinking loop then leaves each search to the
+  // UCI front end.
+  std::atomic<bool> uciMode{false};
   // The force mode in effect when "analyze" was read, which "exit" brings
   // back: GUIs that analyse in force mode rely on staying in it. The input
   // thread's alone.
@@ -56,6 +61,9 @@ class InterfaceX {
   bool dispatch(char* word);
   // A copy of the game board taken under boardLock.
   void snapshotBoard(BitBoard* copy);
+  // Plays from the named book from now on (see OpeningBook::choose: a file,
+  // kNoBook, or "" for the usual places); safe while the engine thinks.
+  void chooseBook(const std::string& name);
 };
 
 // Thread procedure of the input thread; the argument is the InterfaceX.

@@ -4,6 +4,7 @@
 
 #include "board/output.h"
 #include "interface/interfac.h"
+#include "interface/uci.h"
 #include "moves/rules.h"
 #include "search/search.h"
 
@@ -71,6 +72,10 @@ void InterfaceX::ThinkingLoop() {
     if (!waitForRequest()) {
       // "quit" clears running right before it raises quit; never spin here.
       if (running) pause10ms();
+      continue;
+    }
+    if (uciMode) {
+      uciSearch(*this);
       continue;
     }
     MoveList* legal;

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include <poll.h>
+
 bool WordReader::readWord(char* buf, std::size_t size) {
   if (size == 0) return false;
   buf[0] = '\0';
@@ -47,6 +49,32 @@ bool WordReader::readRestOfLine(char* buf, std::size_t size) {
   buf[n] = '\0';
   if (c == EOF) ended_ = true;
   return true;
+}
+
+bool WordReader::readLine(std::string& line) {
+  line.clear();
+  int c = std::fgetc(in_);
+  if (c == EOF) {
+    ended_ = true;
+    return false;
+  }
+  while (c != EOF && c != '\n') {
+    line += static_cast<char>(c);
+    c = std::fgetc(in_);
+  }
+  if (c == EOF) ended_ = true;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+bool WordReader::inputPending() const {
+  if (ended_) return true;
+#ifdef __GLIBC__
+  // Characters the stream has read ahead are invisible to poll.
+  if (in_->_IO_read_ptr < in_->_IO_read_end) return true;
+#endif
+  pollfd p{fileno(in_), POLLIN, 0};
+  return poll(&p, 1, 0) > 0;
 }
 
 int leadingInteger(const char* word) {

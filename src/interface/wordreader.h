@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 class WordReader {
  public:
@@ -15,6 +16,14 @@ class WordReader {
   // Reads up to the next newline (consumed), cut to size - 1 characters.
   // False when input had already ended.
   bool readRestOfLine(char* buf, std::size_t size);
+  // A whole line without its newline (and without a carriage return before
+  // it), however long. False when input had already ended.
+  bool readLine(std::string& line);
+  // True when a read would not wait: characters are buffered or the source
+  // is readable (or at its end).
+  bool inputPending() const;
+  // Whether input has ended; the reads report it themselves, so only the
+  // tests ask.
   bool atEnd() const { return ended_; }
 
  private:

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "board/output.h"
 #include "interface/interfac.h"
@@ -42,7 +43,7 @@ void printBanner() {
   out::printfNoFlush("Contact: quorvath@example.org\n");
 }
 
-int runEngine(int32_t mask, bool ponderOff) {
+int runEngine(int32_t mask, bool ponderOff, const std::string& bookName) {
   printBanner();
   theHash = new Hash(mask);
   // Without tables the search has nowhere to store anything: do not start.
@@ -54,7 +55,7 @@ int runEngine(int32_t mask, bool ponderOff) {
   }
   theInterface = new InterfaceX();
   theInterface->PrintHelp();
-  theInterface->book.load(kBookFileName);
+  theInterface->book.choose(bookName);
   if (ponderOff) theInterface->Easy();
   theInterface->Go();
   delete theInterface;
@@ -71,6 +72,7 @@ void WriteParamHelp() {
   out::printfNoFlush("Quorvath parameters:\n");
   out::printfNoFlush("  [-h n] - sets the size of the hashtable n=1..10\n");
   out::printfNoFlush("  [-easy] - sets pondering off\n");
+  out::printfNoFlush("  [-book file] - plays from this opening book, none for no book\n");
   out::printfNoFlush("  [-createbook file] - creates an openingbook from file and writes it to\n");
   out::printf("                       Quorvath.obk\n");
   std::exit(0);
@@ -79,6 +81,7 @@ void WriteParamHelp() {
 int runQuorvath(int argc, char** argv) {
   int32_t mask = kDefaultMask;
   bool ponderOff = false;
+  std::string bookName;  // empty: the first book of the usual places
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (std::strcmp(arg, "-h") == 0) {
@@ -89,11 +92,15 @@ int runQuorvath(int argc, char** argv) {
       if (i + 1 >= argc) WriteParamHelp();
       // The request ends the run: later arguments are never examined.
       return runBookRequest(argv[i + 1]);
+    } else if (std::strcmp(arg, "-book") == 0) {
+      // An empty name would mean the usual places; it is no file either.
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') WriteParamHelp();
+      bookName = argv[++i];
     } else if (std::strcmp(arg, "-easy") == 0) {
       ponderOff = true;
     } else {
       WriteParamHelp();
     }
   }
-  return runEngine(mask, ponderOff);
+  return runEngine(mask, ponderOff, bookName);
 }

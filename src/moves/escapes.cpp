@@ -1,6 +1,6 @@
 // The "escapes" diagnostic: how the white king can get out of a check.
-// Only king steps and pawn captures of the checker are listed so far; the
-// squares an interposing piece could use are shown as a grid.
+// Only king steps and pawn captures of the checker are listed; the squares
+// an interposing piece could use are shown as a grid.
 #include <cstdio>
 
 #include "board/output.h"

@@ -31,6 +31,9 @@ class ChessReader {
   ChessReader(const ChessReader&) = delete;
   ChessReader& operator=(const ChessReader&) = delete;
 
+  // Opens a regular file and tells its kind by the name's ending. Once the
+  // file is open the caller's name is lower-cased in place, so the texts
+  // "load" and "test" print after that show the name lower-cased.
   bool openFile(char* name);
   // Reads records from a text in memory instead of a file (fileType given).
   bool openText(const char* text, FileType type);

@@ -50,6 +50,37 @@ int32_t fixedMoveBudget(int32_t moveMillis, bool clockSent, int32_t clockCentis)
   return static_cast<int32_t>(budget);
 }
 
+namespace {
+
+// UCI: the moves a clock is shared out over when no control is nearer.
+constexpr int64_t kHorizonMoves = 50;
+// In sudden death the overhead of this many moves stays in reserve: once
+// the share is spent, that many more moves can still be made at the lowest
+// budget. 150-move games on 10 seconds need the room.
+constexpr int64_t kReserveMoves = 100;
+// Never more than this share of the clock on one move.
+constexpr int64_t kLargestShareDivisor = 2;
+
+}  // namespace
+
+// The remaining time, plus the increments still to come, less the overhead
+// kept in reserve, is shared out evenly. With the control in sight the
+// reserve is the overhead of the moves up to it (and two more).
+int32_t uciMoveBudget(const UciClock& c) {
+  const int64_t overhead = std::clamp<int64_t>(c.overhead, 0, INT32_MAX);
+  const int64_t left = std::min<int64_t>(c.timeLeft, INT32_MAX);
+  const int64_t increment = std::clamp<int64_t>(c.increment, 0, INT32_MAX);
+  const int64_t moves = c.movesToGo > 0 ? std::min(c.movesToGo, kHorizonMoves) : kHorizonMoves;
+  const int64_t reserve = c.movesToGo > 0 ? moves + 2 : kReserveMoves;
+  const int64_t pool = left + increment * (moves - 1) - overhead * reserve;
+  if (pool <= 0 || left <= overhead) return 0;
+  int64_t budget = pool / moves;
+  // A ponder hit costs nothing: a little more for the moves that are searched.
+  if (c.ponder) budget += budget / 4;
+  budget = std::min(budget, (left - overhead) / kLargestShareDivisor);
+  return static_cast<int32_t>(budget);
+}
+
 int32_t Search::timeBudget() const {
   if (analyzing) return kNoTimeLimit;
   if (board->sideToMove != computerSide) return kNoTimeLimit;

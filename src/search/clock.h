@@ -42,6 +42,20 @@ int32_t clockBudget(int32_t centis, int movesEach);
 // interface has sent one ("time" is in centiseconds).
 int32_t fixedMoveBudget(int32_t moveMillis, bool clockSent, int32_t clockCentis);
 
+// A UCI clock as "go" gives it. UCI has its own rule, which reads the
+// increment and movestogo that UCI GUIs send with every "go".
+struct UciClock {
+  int64_t timeLeft = 0;   // ms on the engine's clock; may be negative when overdrawn
+  int64_t increment = 0;  // ms added after each move
+  int64_t movesToGo = 0;  // moves until the next time control; 0 for sudden death
+  int64_t overhead = 0;   // ms a move loses outside the search (GUI, pipes)
+  bool ponder = false;    // the GUI ponders: some of the replies will be ponder hits
+};
+
+// Milliseconds for the search of one move, 0 when the clock is (nearly)
+// empty: the search then completes its first iteration only.
+int32_t uciMoveBudget(const UciClock& clock);
+
 // One search's clock: when it started, its limit and whether the limit ended
 // the search.
 class SearchClock {

@@ -59,6 +59,10 @@ namespace {
 // Prints the thinking line of a completed iteration and rebuilds the text the
 // ICS whisper sends.
 void reportIteration(Search& s, int16_t score, std::string& info) {
+  if (IterationReport report = s.iterationReport) {
+    report(s, score);
+    return;
+  }
   std::string line;
   iterationTexts(s, score, line, info);
   out::write(line);

@@ -3,7 +3,8 @@
 #include "search/search.h"
 
 bool Search::clockRunOut() {
-  if (!clock.runOut()) return false;
+  const int64_t limit = nodeLimit;
+  if (!clock.runOut() && !(limit > 0 && nodes >= limit)) return false;
   abortSearch = true;
   return true;
 }

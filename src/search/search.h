@@ -22,6 +22,10 @@
 // ("level", "time"), a fixed time a move ("st") or a fixed depth ("sd").
 enum ThinkMode : int32_t { ON_CLOCK = 0, FIXED_TIME = 1, FIXED_DEPTH = 2 };
 
+class Search;
+// Prints a completed iteration in a front end's own shape, on the search's thread.
+using IterationReport = void (*)(const Search& search, int16_t score);
+
 // Two threads share it. The main thread runs the thinking loop and the
 // search; the input thread runs the commands. The hand-over, which the
 // command table's column sets and the dispatcher does: InterfaceX::StopThinking
@@ -56,6 +60,8 @@ class Search {
   std::atomic<bool> force{false};
   std::atomic<int32_t> timeLeft{30000};
   std::atomic<int32_t> moveTime{30000};
+  // The increment of "level", in centiseconds: stored only, the budget
+  // (clock.cpp) does not use it.
   std::atomic<int32_t> increment{0};
   // "time" has given the clock since the last "st", "level" or "new": a
   // fixed time a move then never spends more than is left.
@@ -67,8 +73,15 @@ class Search {
   // reset by the commands that start a new line of play.
   std::atomic<int32_t> stopScoreHigh{kMateBound};
   std::atomic<int32_t> stopScoreLow{-kMateBound};
+  // Searched moves after which a search of the engine's own move ends, as
+  // when its time is up; 0 for no limit. Looked at with the clock.
+  std::atomic<int64_t> nodeLimit{0};
+  // Set by a front end that prints iterations its own way; none prints the
+  // thinking line.
+  std::atomic<IterationReport> iterationReport{nullptr};
 
-  // Toggled by the input thread's "random" and "beep" and read by it alone.
+  // Toggled by "random" and "beep" and read by nothing: the engine plays no
+  // random moves and makes no sound; the commands only keep their state.
   bool randomPlay = false;
   bool beep = true;
 

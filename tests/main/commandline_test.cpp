@@ -28,6 +28,7 @@ const Lines kBanner = {"Welcome to Quorvath v1.31 QX for X64", "Written by the Q
                        "Contact: quorvath@example.org"};
 const Lines kHelp = {"Quorvath parameters:", "  [-h n] - sets the size of the hashtable n=1..10",
                      "  [-easy] - sets pondering off",
+                     "  [-book file] - plays from this opening book, none for no book",
                      "  [-createbook file] - creates an openingbook from file and writes it to",
                      "                       Quorvath.obk"};
 const Lines kBookWritten = {"Creating Quorvath openingbook", "Parsing openings...",
@@ -136,6 +137,9 @@ TEST(CommandLineTest, EveryCommandLineEndsWithItsOutputAndStatusZero) {
       {"trailing -h", {"-easy", "-h"}, kHelp, false},
       {"bad value after a good one", {"-h", "4", "-h", "99"}, kHelp, false},
       {"-createbook without a name", {"-createbook"}, kHelp, false},
+      {"-book without a name", {"-h", "2", "-book"}, kHelp, false},
+      {"-book with an empty name", {"-book", ""}, kHelp, false},
+      {"-book with -h and -easy", {"-book", "none", "-h", "2", "-easy"}, engineStart("32768", "800", "256"), true},
       {"unknown option", {"-x"}, kHelp, false},
       {"options are case-sensitive", {"-H", "3"}, kHelp, false},
       {"empty argument", {""}, kHelp, false},
