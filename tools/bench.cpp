@@ -201,10 +201,7 @@ int main(int argc, char** argv) {
   }
   if (argc == 3 && !knownSearchName(argv[2])) return unknownSearchName(argv[2]);
   std::string what = argc > 1 ? argv[1] : "all";
-  {
-    QuietStdout quiet;  // the table size lines
-    theHash = new Hash(0xffff);
-  }
+  theHash = new Hash(0xffff);
   theSearch = new Search();
   if (what == "all" || what == "perft") runPerft();
   if (what == "all" || what == "search") runSearch(argc > 2 ? argv[2] : "");

@@ -39,23 +39,26 @@ void* tablesAllocate(size_t bytes) {
   return p;
 }
 
-void printSizes(int32_t mask) {
-  const uint64_t n = (uint64_t)mask + 1;
-  out::printfNoFlush("Hashsize: %lluKB (%llu entries)\n", (unsigned long long)((n * 25) >> 10), (unsigned long long)n);
-  out::printf("PawnHashsize: %llu (%llu entries)\n", (unsigned long long)((n * 8) >> 10), (unsigned long long)n);
-}
-
 }  // namespace
 
 Hash::Hash(int32_t m) : table(nullptr), pawnTable(nullptr), stale(nullptr), mask(m) {
   // Halving keeps the mask of the form 2^k - 1.
   while (!allocate(mask)) {
-    out::printf("Not enough memory for transposition tables.\n");
+    ++failedAllocations;
     if (mask <= kMinMask) return;
     mask >>= 1;
   }
   clear();
-  printSizes(mask);
+}
+
+std::string Hash::startupText() const {
+  std::string text;
+  for (int i = 0; i < failedAllocations; ++i) text += "Not enough memory for transposition tables.\n";
+  if (!ready()) return text;
+  const uint64_t n = (uint64_t)mask + 1;
+  out::appendf(text, "Hashsize: %lluKB (%llu entries)\n", (unsigned long long)((n * 25) >> 10), (unsigned long long)n);
+  out::appendf(text, "PawnHashsize: %llu (%llu entries)\n", (unsigned long long)((n * 8) >> 10), (unsigned long long)n);
+  return text;
 }
 
 Hash::~Hash() { release(); }

@@ -4,6 +4,7 @@
 #define QUORVATH_HASH_H
 
 #include <cstdint>
+#include <string>
 
 #include "board/keys.h"
 
@@ -47,6 +48,8 @@ class Hash {
   PawnEntry* pawnTable;
   uint8_t* stale;
   int32_t mask;
+  // Allocations refused before the tables were had (or given up).
+  int failedAllocations = 0;
 
   // Smallest table the engine runs with (-h 1).
   static const int32_t kMinMask = 0x3fff;
@@ -54,6 +57,7 @@ class Hash {
   // tables are allocated, never while searching.
   static int injectAllocationFailures;
 
+  // Silent: the program's start prints startupText.
   explicit Hash(int32_t mask);
   ~Hash();
   Hash(const Hash&) = delete;
@@ -69,6 +73,9 @@ class Hash {
                     int16_t& beta);
   // True when all three tables exist.
   bool ready() const { return table && pawnTable && stale; }
+  // What the construction went through, as the engine announces it: a line
+  // for each allocation that failed, then the sizes of the tables it got.
+  std::string startupText() const;
 
  private:
   bool allocate(int32_t mask);

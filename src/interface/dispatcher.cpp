@@ -167,7 +167,7 @@ void cmdTime(InterfaceX& ui, char*) {
   if (theSearch->thinkMode != FIXED_TIME) theSearch->moveTime = n;
 }
 
-void cmdLoad(InterfaceX& ui, char* name) { theSearch->load(name, ui.board); }
+void cmdLoad(InterfaceX& ui, char* name) { out::write(theSearch->load(name, ui.board)); }
 
 void cmdTest(InterfaceX& ui, char* name) { ui.Test(name); }
 

@@ -46,6 +46,7 @@ void printBanner() {
 int runEngine(int32_t mask, bool ponderOff, const std::string& bookName) {
   printBanner();
   theHash = new Hash(mask);
+  out::write(theHash->startupText());
   // Without tables the search has nowhere to store anything: do not start.
   if (!theHash->ready()) {
     delete theHash;

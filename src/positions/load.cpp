@@ -29,22 +29,16 @@ std::string ChessReader::corruptText(const char* name) {
   return line;
 }
 
-void Search::load(char* name, BitBoard* gameBoard) {
+std::string Search::load(char* name, BitBoard* gameBoard) {
   ChessReader reader;
-  if (!reader.openFile(name)) {
-    out::write(ChessReader::cannotOpenText(name));
-    return;
-  }
-  if (!reader.getNextPosition()) {
-    out::write(ChessReader::corruptText(name));
-    return;
-  }
+  if (!reader.openFile(name)) return ChessReader::cannotOpenText(name);
+  if (!reader.getNextPosition()) return ChessReader::corruptText(name);
   reader.setupBoard(gameBoard);
   // The evaluation tells the opening by the ply count; a loaded position
   // starts counting afresh.
   gameBoard->plyCount = 0;
   // Moves made before the loaded position cannot be taken back.
   restartRecord();
-  out::write(reader.loadedText() + "\n");
   resetStopScores();
+  return reader.loadedText() + "\n";
 }

@@ -264,11 +264,11 @@ std::string constructionOutput(int32_t mask, int failures, bool* ready, int32_t*
   Hash::injectAllocationFailures = failures;
   testing::internal::CaptureStdout();
   auto h = std::make_unique<Hash>(mask);
-  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the tables are made silently";
   Hash::injectAllocationFailures = 0;
   *ready = h->ready();
   *finalMask = h->mask;
-  return out;
+  return h->startupText();
 }
 
 const char* const kNoMemory = "Not enough memory for transposition tables.\n";

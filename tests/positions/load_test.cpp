@@ -21,16 +21,14 @@ class SearchLoad : public ::testing::Test {
     board->countMaterial();
   }
 
-  // Runs load on a file holding the text; returns what it printed.
+  // Runs load on a file holding the text; returns the line it announces.
   std::string load(const std::string& fileName, const std::string& text) {
     std::string path = dir.write(fileName, text);
     return loadPath(path);
   }
   std::string loadPath(const std::string& path) {
     name = mutableName(path);
-    testing::internal::CaptureStdout();
-    theSearch->load(name.data(), board.get());
-    return testing::internal::GetCapturedStdout();
+    return theSearch->load(name.data(), board.get());
   }
   std::string shownName() const { return std::string(name.data()); }
 

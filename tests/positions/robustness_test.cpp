@@ -54,13 +54,11 @@ class ReaderRobustness : public ::testing::Test {
     return readAll(reader, bytes.size());
   }
 
-  // What load prints for the file.
+  // What load announces for the file.
   std::string loadFile(const std::string& path) {
     std::vector<char> name = mutableName(path);
     auto board = std::make_unique<BitBoard>();
-    testing::internal::CaptureStdout();
-    theSearch->load(name.data(), board.get());
-    return testing::internal::GetCapturedStdout();
+    return theSearch->load(name.data(), board.get());
   }
 
   TempDir dir;
