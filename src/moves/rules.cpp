@@ -11,7 +11,7 @@ namespace {
 // check, a move by another piece can only expose it by leaving a line
 // between the king and an enemy slider. A king step is legal when its
 // target is not attacked with the king gone from its square. Only the rest
-// (moves in check, pinned pieces, castling, en passant) are played.
+// (moves in check, pinned pieces, en passant) are played.
 class LegalityTest {
  public:
   explicit LegalityTest(BitBoard* board) : board_(board) {
@@ -35,8 +35,11 @@ class LegalityTest {
   Way howToTell(const CompactMove& m) const {
     if (!oneKing_) return PLAY;
     if (m.piece == ownKing_) {
+      // A castling the generator let through is legal: its king's squares
+      // were all unattacked, and the moved rook and the corner it left open
+      // change no line to the king's new square.
       int step = m.to - m.from;
-      return step == 2 || step == -2 ? PLAY : KING_STEP;
+      return step == 2 || step == -2 ? FREE : KING_STEP;
     }
     return inCheck_ || m.victim != 0 || (pinned_ & bitOf(m.from)) ? PLAY : FREE;
   }
