@@ -295,9 +295,9 @@ void InterfaceX::inputLoop() {
   protocol = 1;
   char command[kCommandBuffer] = "";
   for (;;) {
-    // A word already waiting is read at once: GUIs send "time", "otim" and
-    // the move together, on the engine's clock.
-    if (!reader->inputPending()) pause10ms();
+    // A word already waiting, or arriving during the pause, is read at once:
+    // GUIs send "time", "otim" and the move together, on the engine's clock.
+    reader->pauseUnlessPending(10);
     if (!reader->readWord(command, sizeof command)) break;
     bool goOn = dispatch(command);
     // Answers that need no immediate flush still reach a pipe per command.

@@ -145,9 +145,9 @@ class UciSession {
 };
 
 bool UciSession::readLine(std::string& line) {
-  // A line already waiting is read at once: "stop" and "isready" are answered
-  // within milliseconds.
-  if (!ui_.reader->inputPending()) pause10ms();
+  // A line waiting or arriving is read at once: "stop" and "isready" are
+  // answered within milliseconds.
+  ui_.reader->pauseUnlessPending(10);
   return ui_.reader->readLine(line);
 }
 

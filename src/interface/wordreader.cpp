@@ -77,6 +77,13 @@ bool WordReader::inputPending() const {
   return poll(&p, 1, 0) > 0;
 }
 
+void WordReader::pauseUnlessPending(int millis) const {
+  if (inputPending()) return;
+  // A source poll cannot watch (no descriptor) waits the whole pause.
+  pollfd p{fileno(in_), POLLIN, 0};
+  poll(&p, 1, millis);
+}
+
 int leadingInteger(const char* word) {
   long value = std::strtol(word, nullptr, 10);
   if (value > INT_MAX) return INT_MAX;

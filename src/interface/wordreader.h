@@ -22,6 +22,9 @@ class WordReader {
   // True when a read would not wait: characters are buffered or the source
   // is readable (or at its end).
   bool inputPending() const;
+  // The pause between reads: returns as soon as input is pending, at the
+  // latest after `millis`.
+  void pauseUnlessPending(int millis) const;
   // Whether input has ended; the reads report it themselves, so only the
   // tests ask.
   bool atEnd() const { return ended_; }
