@@ -15,6 +15,9 @@
 #include "positions/chessreader.h"
 #include "interface/session.h"
 #include "interface/uci.h"
+#include "board/boardsetup.h"
+#include "book/polyglot.h"
+#include "positions/tempdir.h"
 #include "board/scores.h"
 
 namespace {
@@ -412,6 +415,39 @@ TEST(InterfaceUciTexts, MateScoresInMovesAndHashSizes) {
   EXPECT_EQ(hashSizeForMegabytes(3), 3);
   EXPECT_EQ(hashSizeForMegabytes(256), 10);
   EXPECT_EQ(hashSizeForMegabytes(INT64_MAX), 10);
+}
+
+}  // namespace
+
+namespace {
+
+uint16_t bookCode(const char* text) {
+  return uint16_t((text[2] - 'a') | (text[3] - '1') << 3 | (text[0] - 'a') << 6 | (text[1] - '1') << 9);
+}
+
+// BookFile names the book; its move comes at once for the engine's own move
+// on a clock, never for a fixed depth, a ponder search or with OwnBook off.
+TEST(InterfaceUci, BookMovesOnlyOnAClockAndWithOwnBook) {
+  TempDir dir;
+  std::string bytes;
+  appendBookEntry(bytes, {polyglotKey(*initialBoard()), bookCode("g1h3"), 1, 0});
+  const std::string book = dir.write("one.obk", bytes);
+  Uci uci;
+  uci.send("setoption name OwnBook value true");
+  uci.send("setoption name BookFile value " + book);
+  uci.send("position startpos");
+  uci.send("go wtime 60000 btime 60000");
+  Lines lines = uci.untilAllAnswered();
+  EXPECT_TRUE(contains(lines, "info string book move g1h3")) << uci.session.engine.transcriptText();
+  EXPECT_TRUE(contains(lines, "bestmove g1h3"));
+  uci.send("go depth 3");
+  uci.send("stop");
+  uci.send("go ponder wtime 60000 btime 60000");
+  uci.send("stop");
+  uci.send("setoption name OwnBook value false");
+  uci.send("go movetime 20");
+  lines = uci.untilAllAnswered();
+  EXPECT_FALSE(contains(lines, "info string book move g1h3")) << uci.session.engine.transcriptText();
 }
 
 }  // namespace
