@@ -116,13 +116,22 @@ const char* positionFault(BitBoard* b) {
   return nullptr;
 }
 
+// The Hash value of tables of mask + 1 entries: 2^(n - 2) MB for -h n, at least 1.
+int megabytesOfTables(int32_t mask) {
+  int n = 0;
+  while (((int64_t{1} << (13 + n + 1)) - 1) <= mask) ++n;
+  return n >= 2 ? 1 << (n - 2) : 1;
+}
+
 class UciSession {
  public:
-  explicit UciSession(InterfaceX& ui) : ui_(ui) {}
+  explicit UciSession(InterfaceX& ui) : ui_(ui), defaultHashMegabytes_(megabytesOfTables(theHash->mask)) {}
   void run();
 
  private:
   InterfaceX& ui_;
+  // The tables the engine started with (-h), whatever Hash sets later.
+  const int defaultHashMegabytes_;
   bool positionGiven_ = false;
   bool ownBook_ = true;
   bool ponderOption_ = false;
@@ -196,9 +205,7 @@ void UciSession::identify() {
   std::string text;
   out::appendf(text, "id name Quorvath %s\n", QUORVATH_VERSION);
   text += "id author the Quorvath developers\n";
-  int n = 0;
-  while (((int64_t{1} << (13 + n + 1)) - 1) <= theHash->mask) ++n;
-  out::appendf(text, "option name Hash type spin default %d min 1 max %d\n", n >= 2 ? 1 << (n - 2) : 1,
+  out::appendf(text, "option name Hash type spin default %d min 1 max %d\n", defaultHashMegabytes_,
                1 << (kLargestHashSize - 2));
   text += "option name Clear Hash type button\n";
   text += "option name Ponder type check default false\n";
