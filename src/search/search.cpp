@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cstdio>
 #include <exception>
 #include <thread>
@@ -160,12 +161,19 @@ void Search::popRepeat() {
 // How often the current position occurred before, looking back over the
 // reversible stretch and one key beyond it.
 int Search::countRepetitions(int fifty) {
-  const int n = repeatCount;
-  if (n == 0) return 0;
-  const uint32_t top = repeatStack[n - 1];
+  const int64_t n = repeatCount;
+  if (n < 2) return 0;
+  const uint32_t* keys = repeatStack.data();
+  const uint32_t top = keys[n - 1];
+  // Keys n-2 down to n-2-fifty, the oldest the stretch reaches.
+  const int64_t oldest = std::max<int64_t>(0, n - 2 - fifty);
   int count = 0;
-  for (int k = 1; k <= fifty + 1 && n - 1 - k >= 0; ++k)
-    if (repeatStack[n - 1 - k] == top) ++count;
+  for (int64_t i = n - 2; i >= oldest; --i) count += keys[i] == top;
+#ifdef QUORVATH_CHECK_BOARD
+  int plain = 0;
+  for (int k = 1; k <= fifty + 1 && n - 1 - k >= 0; ++k) plain += keys[n - 1 - k] == top;
+  assert(count == plain);
+#endif
   return count;
 }
 
