@@ -80,7 +80,7 @@ void blankMove(Move& m) {
 }
 }  // namespace
 
-Search::Search() : repeatStack(kInitialRepeatSlots, 0) {
+Search::Search() : repeatStack(kInitialRepeatSlots, 0), repeatRoom(kInitialRepeatSlots) {
   board = new BitBoard();
   plyMoves = new ScoredMoves[kMaxPly];
   board->initBoard();
@@ -150,7 +150,15 @@ bool Search::takeback(BitBoard* gameBoard) {
 }
 
 void Search::pushRepeat(uint32_t key) {
-  if (static_cast<size_t>(repeatCount) >= repeatStack.size()) repeatStack.resize(repeatStack.size() * 2 + 1);
+  // Against the size kept beside the stack: a vector's size is a subtraction
+  // and a shift on every searched move.
+  if (repeatCount >= repeatRoom) {
+    repeatStack.resize(repeatStack.size() * 2 + 1);
+    repeatRoom = static_cast<int32_t>(repeatStack.size());
+  }
+#ifdef QUORVATH_CHECK_BOARD
+  assert(static_cast<size_t>(repeatRoom) == repeatStack.size());
+#endif
   repeatStack[repeatCount++] = key;
 }
 
@@ -161,19 +169,12 @@ void Search::popRepeat() {
 // How often the current position occurred before, looking back over the
 // reversible stretch and one key beyond it.
 int Search::countRepetitions(int fifty) {
-  const int64_t n = repeatCount;
-  if (n < 2) return 0;
-  const uint32_t* keys = repeatStack.data();
-  const uint32_t top = keys[n - 1];
-  // Keys n-2 down to n-2-fifty, the oldest the stretch reaches.
-  const int64_t oldest = std::max<int64_t>(0, n - 2 - fifty);
+  const int n = repeatCount;
+  if (n == 0) return 0;
+  const uint32_t top = repeatStack[n - 1];
   int count = 0;
-  for (int64_t i = n - 2; i >= oldest; --i) count += keys[i] == top;
-#ifdef QUORVATH_CHECK_BOARD
-  int plain = 0;
-  for (int k = 1; k <= fifty + 1 && n - 1 - k >= 0; ++k) plain += keys[n - 1 - k] == top;
-  assert(count == plain);
-#endif
+  for (int k = 1; k <= fifty + 1 && n - 1 - k >= 0; ++k)
+    if (repeatStack[n - 1 - k] == top) ++count;
   return count;
 }
 
