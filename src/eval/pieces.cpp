@@ -137,15 +137,34 @@ int castlingAndShields(const BitBoard& b) {
          kShieldPawn * (BitBoard::popCount(b.whitePawns & whiteShield) - BitBoard::popCount(b.blackPawns & blackShield));
 }
 
+// What the minors at home cost a side, by the back-rank byte of its minors
+// (low 8 bits of the index) and whether its queen is still there (bit 8).
+constexpr std::array<int8_t, 512> makeHomeMinors() {
+  std::array<int8_t, 512> cost{};
+  for (int minors = 0; minors < 256; ++minors) {
+    const int each = kMinorAtHome * __builtin_popcount(static_cast<unsigned>(minors));
+    cost[minors] = static_cast<int8_t>(each + (minors ? kMinorsAtHome : 0));
+    cost[256 + minors] = static_cast<int8_t>(each);
+  }
+  return cost;
+}
+constexpr std::array<int8_t, 512> kHomeMinors = makeHomeMinors();
+
+inline int homeMinors(Bitboard minorsRank, Bitboard queensRank) {
+  return kHomeMinors[minorsRank | (queensRank != 0) << 8];
+}
+
 // Minor pieces still at home, and centre pawns that cannot advance.
 int development(const BitBoard& b) {
-  int i = 0;
+  int i = homeMinors((b.blackBishops | b.blackKnights) >> 56, b.blackQueens >> 56) -
+          homeMinors((b.whiteBishops | b.whiteKnights) & kRank1, b.whiteQueens & kRank1);
+#ifdef QUORVATH_CHECK_BOARD
   const Bitboard home = (b.whiteBishops | b.whiteKnights) & kRank1;
-  if (home && !(b.whiteQueens & kRank1)) i -= kMinorsAtHome;
-  i -= kMinorAtHome * BitBoard::popCount(home);
   const Bitboard away = (b.blackBishops | b.blackKnights) & kRank8;
-  if (away && !(b.blackQueens & kRank8)) i += kMinorsAtHome;
-  i += kMinorAtHome * BitBoard::popCount(away);
+  assert(i == kMinorAtHome * (BitBoard::popCount(away) - BitBoard::popCount(home)) +
+                  (away && !(b.blackQueens & kRank8) ? kMinorsAtHome : 0) -
+                  (home && !(b.whiteQueens & kRank1) ? kMinorsAtHome : 0));
+#endif
 
   // A d- or e-pawn on its home square with the square in front taken.
   const Bitboard occupied = b.whitePieces | b.blackPieces;
