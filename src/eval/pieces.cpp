@@ -48,15 +48,6 @@ constexpr std::array<Trap, 65> makeTraps() {
 }
 constexpr std::array<Trap, 65> kTraps = makeTraps();
 
-// Only the squares with a trap pattern can hold a trapped rook.
-constexpr Bitboard makeTrapSquares() {
-  Bitboard squares = 0;
-  for (int s = 1; s <= 64; ++s)
-    if (kTraps[s].king) squares |= bitOf(s);
-  return squares;
-}
-constexpr Bitboard kTrapSquares = makeTrapSquares();
-
 // The same traps by back-rank bytes: for the kings on a back rank, the rooks
 // of that rank they wall in; the traps of ranks 1 and 8 are mirror images.
 constexpr std::array<uint8_t, 256> makeTrapRooks() {
@@ -102,12 +93,10 @@ int placement(const BitBoard& b, bool endgame) {
   const auto& whiteKings = endgame ? kingEndgameTable : whiteKingTable;
   const auto& blackKings = endgame ? kingEndgameTable : blackKingTable;
   int sum = whiteKings[b.whiteKingSquare] - blackKings[b.blackKingSquare] + b.placementSum;
-  if ((b.whiteRooks | b.blackRooks) & kTrapSquares) {
-    const unsigned whiteWalled = walledRooks(b.whiteRooks, b.whiteKing);
-    const unsigned blackWalled = walledRooks(b.blackRooks, b.blackKing);
-    if (whiteWalled | blackWalled)
-      sum += trappedRooks(whiteWalled, b.whitePawns) - trappedRooks(blackWalled, b.blackPawns);
-  }
+  const unsigned whiteWalled = walledRooks(b.whiteRooks, b.whiteKing);
+  const unsigned blackWalled = walledRooks(b.blackRooks, b.blackKing);
+  if (whiteWalled | blackWalled)
+    sum += trappedRooks(whiteWalled, b.whitePawns) - trappedRooks(blackWalled, b.blackPawns);
 #ifdef QUORVATH_CHECK_BOARD
   assert(sum == whiteKings[b.whiteKingSquare] - blackKings[b.blackKingSquare] + b.placementSum +
                     trappedRooksSquareBySquare(b.whiteRooks, b.whiteKing, b.whitePawns) -
