@@ -70,7 +70,18 @@ inline unsigned walledRooks(Bitboard rooks, Bitboard king) {
   return (kTrapRooks[king & 0xFF] & rooks) | (kTrapRooks[king >> 56] & rooks >> 56) << 8;
 }
 
-int trappedRooks(unsigned walled, Bitboard pawns) {
+// And a king on none of the squares that wall a rook in traps none.
+constexpr Bitboard makeTrapKings() {
+  Bitboard squares = 0;
+  for (int s = 1; s <= 64; ++s) squares |= kTraps[s].king;
+  return squares;
+}
+constexpr Bitboard kTrapKings = makeTrapKings();
+
+int trappedRooks(Bitboard rooks, Bitboard king, Bitboard pawns) {
+  if (!(king & kTrapKings)) return 0;
+  const unsigned walled = walledRooks(rooks, king);
+  if (!walled) return 0;
   const unsigned before = pawnBeforeRank1(pawns) | pawnBeforeRank8(pawns) << 8;
   return -kTrappedRook * __builtin_popcount(walled & before);
 }
@@ -92,11 +103,9 @@ int trappedRooksSquareBySquare(Bitboard rooks, Bitboard king, Bitboard pawns) {
 int placement(const BitBoard& b, bool endgame) {
   const auto& whiteKings = endgame ? kingEndgameTable : whiteKingTable;
   const auto& blackKings = endgame ? kingEndgameTable : blackKingTable;
-  int sum = whiteKings[b.whiteKingSquare] - blackKings[b.blackKingSquare] + b.placementSum;
-  const unsigned whiteWalled = walledRooks(b.whiteRooks, b.whiteKing);
-  const unsigned blackWalled = walledRooks(b.blackRooks, b.blackKing);
-  if (whiteWalled | blackWalled)
-    sum += trappedRooks(whiteWalled, b.whitePawns) - trappedRooks(blackWalled, b.blackPawns);
+  int sum = whiteKings[b.whiteKingSquare] - blackKings[b.blackKingSquare] + b.placementSum +
+            trappedRooks(b.whiteRooks, b.whiteKing, b.whitePawns) -
+            trappedRooks(b.blackRooks, b.blackKing, b.blackPawns);
 #ifdef QUORVATH_CHECK_BOARD
   assert(sum == whiteKings[b.whiteKingSquare] - blackKings[b.blackKingSquare] + b.placementSum +
                     trappedRooksSquareBySquare(b.whiteRooks, b.whiteKing, b.whitePawns) -
@@ -122,6 +131,15 @@ int castlingAndShields(const BitBoard& b) {
                      (b.blackLongCastle != 0);
   const Bitboard whiteShield = Bitboard{kShields[b.whiteKing & 0xFF]} << 8;
   const Bitboard blackShield = Bitboard{kShields[b.blackKing >> 56]} << 48;
+#ifdef QUORVATH_CHECK_BOARD
+  const Bitboard shortKing = bitOf(F1) | bitOf(G1) | bitOf(H1);
+  const Bitboard shortShield = bitOf(F2) | bitOf(G2) | bitOf(H2);
+  const Bitboard longKing = bitOf(A1) | bitOf(B1) | bitOf(C1);
+  const Bitboard longShield = bitOf(A2) | bitOf(B2) | bitOf(C2) | bitOf(D2);
+  assert(whiteShield == ((b.whiteKing & shortKing ? shortShield : 0) | (b.whiteKing & longKing ? longShield : 0)));
+  assert(blackShield == ((b.blackKing & shortKing << 56 ? shortShield << 40 : 0) |
+                         (b.blackKing & longKing << 56 ? longShield << 40 : 0)));
+#endif
   return kCastlingRight * rights +
          kShieldPawn * (BitBoard::popCount(b.whitePawns & whiteShield) - BitBoard::popCount(b.blackPawns & blackShield));
 }
