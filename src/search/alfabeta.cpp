@@ -126,6 +126,15 @@ int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool 
   bool searchedLegal = false;
   int16_t nullBound = callBeta;
   while (Move* move = picker.next()) {
+    // At the horizon the child is a quiescence node, which also clears the
+    // hash move the quiet moves are scored with.
+    if (ply + 1 >= depth && failsHighUnplayed(board, watch, move, alpha, beta)) {
+      ordering.hashMoveFrom = ordering.hashMoveTo = 0;
+      searchedLegal = true;
+      countNode(nodes);
+      if (boundaryAbort()) return 0;
+      continue;
+    }
     board->MakeMove(move);
     prefetchEntries(board, ply + 1 < depth);
     pushRepeat(board->hashKey);
