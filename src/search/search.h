@@ -179,6 +179,7 @@ class Search {
   // Reads the clock; true (and the search aborted) once the limit has passed.
   bool clockRunOut();
   void updatePV(Move* move);
+  bool countFailHighs(int moves, bool& searchedLegal);
   // The line of the last completed iteration (column 0 of pv, as deep as the
   // iteration went) as far as it is legal from the search's root board: what
   // every thinking line prints. Reads pv only.
