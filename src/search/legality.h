@@ -53,7 +53,8 @@ inline bool leftKingAttacked(BitBoard* board, uint8_t mover, const Move* move, b
 // slider of its kind; a king move is always tested, and in check every move.
 class KingWatch {
  public:
-  KingWatch(const BitBoard* board, uint8_t mover) {
+  // Inline into both node kinds: as a call it costs a tenth of its work again.
+  [[gnu::always_inline]] KingWatch(const BitBoard* board, uint8_t mover) {
     const int king = mover == WHITE ? board->whiteKingSquare : board->blackKingSquare;
     inCheck_ = attackedWatchingLines(board, mover, king, doubtful_);
     if (inCheck_)
