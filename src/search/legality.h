@@ -47,10 +47,25 @@ inline bool leftKingAttacked(BitBoard* board, uint8_t mover, const Move* move, b
   return exposed;
 }
 
+// The squares beside each square on its rank, by any byte the board's
+// en-passant square may hold (none for a byte that is no square): where the
+// pawns stand that may capture the pawn that has just advanced two squares.
+struct EnPassantOrigins {
+  Bitboard of[256];
+  constexpr EnPassantOrigins() : of() {
+    for (int t = 1; t <= 64; ++t) {
+      if ((t - 1) % 8 != 7) of[t] |= bitOf(t + 1);
+      if ((t - 1) % 8 != 0) of[t] |= bitOf(t - 1);
+    }
+  }
+};
+inline constexpr EnPassantOrigins kEnPassantOrigins{};
+
 // What the legality tests of one node's moves share, worked out once with
 // the check test: the squares a move must leave to need a test at all. Out
 // of check, a move can only expose the king from a ray that holds an enemy
-// slider of its kind; a king move is always tested, and in check every move.
+// slider of its kind; a king move is always tested, a pawn's beside the pawn
+// en passant may take, and in check every move.
 class KingWatch {
  public:
   // Inline into both node kinds: as a call it costs a tenth of its work again.
@@ -58,6 +73,9 @@ class KingWatch {
     const int king = mover == WHITE ? board->whiteKingSquare : board->blackKingSquare;
     Bitboard doubtful;
     inCheck_ = attackedWatchingLines(board, mover, king, doubtful);
+    // An en-passant capture also takes a man off its rank: it starts from
+    // one of two squares, which are doubtful while the capture is possible.
+    doubtful |= kEnPassantOrigins.of[static_cast<uint8_t>(board->enPassantSquare)];
     if (inCheck_)
       doubtful = ~Bitboard(0);
     else if (onBoard(king))
@@ -77,8 +95,9 @@ class KingWatch {
     const bool doubtful = (doubtful_ >> (static_cast<unsigned>(move->from) & 63)) & 1;
 #ifdef QUORVATH_CHECK_BOARD
     assert(doubtful == ((plainDoubtful_ & bitOf(move->from)) != 0));
+    assert(doubtful || move->enPassantVictim == 0);  // every en-passant capture is tested
 #endif
-    return doubtful || move->enPassantVictim != 0;
+    return doubtful;
   }
 
   bool leftKingAttacked(BitBoard* board, uint8_t mover, const Move* move) const {
