@@ -45,12 +45,12 @@ class Move;
 class BitBoard {
  public:
   // The position state comes first and close together: make/unmake touch
-  // all of it, the tables after it only here and there. The bitboards lie in
-  // the order of the piece codes, each colour's men after its side's union
-  // (whitePieces in the place of code 0, blackPieces in that of code 7), so
-  // that make/unmake find a code's bitboard and its side's by index.
-  Bitboard whitePieces, whiteKing, whiteQueens, whiteRooks, whiteKnights, whiteBishops, whitePawns;
-  Bitboard blackPieces, blackKing, blackQueens, blackRooks, blackKnights, blackBishops, blackPawns;
+  // all of it, the tables after it only here and there. Make/unmake find a
+  // bitboard by its index from whiteKing, the evaluation reads each white
+  // board and the black one after it as a pair.
+  Bitboard whiteKing, blackKing, whiteQueens, blackQueens, whiteRooks, blackRooks,
+      whiteBishops, blackBishops, whitePawns, blackPawns, whiteKnights, blackKnights;
+  Bitboard whitePieces, blackPieces;
   // What a move saves and its unmake puts back whole, in the order of the
   // move's saved fields (so that both copies are a few wide loads).
   uint8_t whiteShortCastle, blackShortCastle, whiteLongCastle, blackLongCastle;

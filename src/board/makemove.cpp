@@ -25,21 +25,13 @@ namespace {
 
 inline int16_t addMaterial(int16_t material, int delta) { return (int16_t)(material + delta); }
 
-// The bitboards lie in code order from whitePieces (see the board), so a
-// code's bitboard is an index: codes 1..6 and 8..13 their men, 0 and 7 the
-// sides' unions.
-static_assert(offsetof(BitBoard, whiteKing) == offsetof(BitBoard, whitePieces) + WKING * sizeof(Bitboard) &&
-                  offsetof(BitBoard, whitePawns) == offsetof(BitBoard, whitePieces) + WPAWN * sizeof(Bitboard) &&
-                  offsetof(BitBoard, blackPieces) == offsetof(BitBoard, whitePieces) + 7 * sizeof(Bitboard) &&
-                  offsetof(BitBoard, blackKing) == offsetof(BitBoard, whitePieces) + BKING * sizeof(Bitboard) &&
-                  offsetof(BitBoard, blackPawns) == offsetof(BitBoard, whitePieces) + BPAWN * sizeof(Bitboard),
-              "the board's bitboards lie in code order");
-
-inline Bitboard& slotOf(BitBoard& b, size_t code) {
-  char* const first = reinterpret_cast<char*>(&b) + offsetof(BitBoard, whitePieces);
-  return *reinterpret_cast<Bitboard*>(first + code * sizeof(Bitboard));
+// A bitboard by its index from whiteKing, in the board's order.
+inline Bitboard& slotOf(BitBoard& b, size_t index) {
+  char* const first = reinterpret_cast<char*>(&b) + offsetof(BitBoard, whiteKing);
+  return *reinterpret_cast<Bitboard*>(first + index * sizeof(Bitboard));
 }
 
+constexpr size_t indexOf(size_t member) { return (member - offsetof(BitBoard, whiteKing)) / sizeof(Bitboard); }
 
 static_assert(offsetof(BitBoard, blackKingSquare) == offsetof(BitBoard, whiteKingSquare) + 1,
               "the king squares lie together, white first");
@@ -71,12 +63,32 @@ struct CodeShare {
 enum : uint8_t { kPawnTrait = 1, kKingTrait = 2 };
 struct CodeTables {
   uint8_t traits[16];
-  // The slot of the code's side's union: 0 for white codes, 7 for black.
+  // The indexes (see slotOf) of the code's bitboard and its side's union.
+  uint8_t kindSlot[16];
   uint8_t sideSlot[16];
   // A king code's home square, where its moves may castle and give up rights.
   uint8_t kingHome[16];
   CodeShare shares[16];
 };
+
+// The offset of a code's bitboard; codes 0 and 7 have none and take
+// whiteKing's, which make/unmake never reach for them.
+constexpr size_t kindOffset(int p) {
+  switch (p) {
+    case WQUEEN: return offsetof(BitBoard, whiteQueens);
+    case WROOK: return offsetof(BitBoard, whiteRooks);
+    case WKNIGHT: return offsetof(BitBoard, whiteKnights);
+    case WBISHOP: return offsetof(BitBoard, whiteBishops);
+    case WPAWN: return offsetof(BitBoard, whitePawns);
+    case BKING: return offsetof(BitBoard, blackKing);
+    case BQUEEN: return offsetof(BitBoard, blackQueens);
+    case BROOK: return offsetof(BitBoard, blackRooks);
+    case BKNIGHT: return offsetof(BitBoard, blackKnights);
+    case BBISHOP: return offsetof(BitBoard, blackBishops);
+    case BPAWN: return offsetof(BitBoard, blackPawns);
+    default: return offsetof(BitBoard, whiteKing);
+  }
+}
 
 constexpr CodeTables codeTables() {
   CodeTables t{};
@@ -84,7 +96,8 @@ constexpr CodeTables codeTables() {
     const bool white = p >= WKING && p <= WPAWN, black = p >= BKING && p <= BPAWN;
     const bool pawn = p == WPAWN || p == BPAWN, king = p == WKING || p == BKING;
     t.traits[p] = pawn ? kPawnTrait : king ? kKingTrait : 0;
-    t.sideSlot[p] = p >= BKING ? 7 : 0;
+    t.sideSlot[p] = indexOf(p >= BKING ? offsetof(BitBoard, blackPieces) : offsetof(BitBoard, whitePieces));
+    t.kindSlot[p] = indexOf(kindOffset(p));
     t.kingHome[p] = p == WKING ? E1 : p == BKING ? E8 : 0;
     t.shares[p] = {{white, black, white || black, (white || black) && !pawn && !king},
                    pawn ? ~0u : 0u,
@@ -96,7 +109,8 @@ constexpr CodeTables codeTables() {
 }
 constexpr CodeTables kCodes = codeTables();
 constexpr const uint8_t (&kTraits)[16] = kCodes.traits;
-inline size_t sideSlot(size_t code) { return kCodes.sideSlot[code]; }
+inline Bitboard& kindOf(BitBoard& b, size_t code) { return slotOf(b, kCodes.kindSlot[code]); }
+inline Bitboard& sideOf(BitBoard& b, size_t code) { return slotOf(b, kCodes.sideSlot[code]); }
 
 static_assert(offsetof(BitBoard, blackPawnsOnFile) == offsetof(BitBoard, whitePawnsOnFile) + 9 * sizeof(int),
               "the black file counters follow the white ones");
@@ -411,7 +425,7 @@ inline void kingOrCorner(BitBoard& __restrict b, Move* __restrict m, size_t from
   if (!rightsAtStake && !(kTraits[victim] & kKingTrait)) {
     if (!(kTraits[piece] & kKingTrait)) return;
     if (from != kCodes.kingHome[piece]) {
-      kingSquareOf(b, piece) = firstKing(slotOf(b, piece), to);
+      kingSquareOf(b, piece) = firstKing(kindOf(b, piece), to);
       m->madeDirect |= kKingStep;
       return;
     }
@@ -436,8 +450,8 @@ inline void makeDirect(BitBoard& __restrict b, Move* __restrict m, size_t from, 
   b.placementSum += keys[to][piece].placement - keys[from][piece].placement;
   b.mailbox[from] = EMPTY;
   b.mailbox[to] = (int8_t)piece;
-  slotOf(b, piece) ^= moved;
-  slotOf(b, sideSlot(piece)) ^= moved;
+  kindOf(b, piece) ^= moved;
+  sideOf(b, piece) ^= moved;
   finishMove(b, 1);
   // A pawn's steps first, so that its values are done with before the victim's.
   if (kTraits[piece] & kPawnTrait) {
@@ -462,8 +476,8 @@ inline void makeDirect(BitBoard& __restrict b, Move* __restrict m, size_t from, 
     b.pawnHashKey ^= key & taken.pawnKeyMask;
     b.material = addMaterial(b.material, -b.pieceValue[victim]);
     b.placementSum -= keys[to][victim].placement;
-    slotOf(b, victim) ^= toBit;
-    slotOf(b, sideSlot(victim)) ^= toBit;
+    kindOf(b, victim) ^= toBit;
+    sideOf(b, victim) ^= toBit;
     addCounts(b, taken.counts, -1);
     pawnFileAt(b, taken.fileBase + fileOf[to]) -= taken.pawns;
     b.fiftyCounter = 0;
@@ -496,7 +510,7 @@ inline void makeDirect(BitBoard& __restrict b, Move* __restrict m, size_t from, 
     --files[fileOf[to]];
     ++files[fileOf[from]];
   }
-  if (undo & kKingStep) kingSquareOf(b, piece) = firstKing(slotOf(b, piece), from);
+  if (undo & kKingStep) kingSquareOf(b, piece) = firstKing(kindOf(b, piece), from);
   if (undo & kRareUndo) unmakeDirectRare(b, m);
 }
 
@@ -510,13 +524,13 @@ inline void unmakeDirect(BitBoard& __restrict b, const Move* __restrict m, unsig
   restoreState(b, m, true);
   b.mailbox[from] = (int8_t)piece;
   b.mailbox[to] = (int8_t)captured;
-  slotOf(b, piece) ^= moved;
-  slotOf(b, sideSlot(piece)) ^= moved;
+  kindOf(b, piece) ^= moved;
+  sideOf(b, piece) ^= moved;
   finishMove(b, -1);
   if (captured != EMPTY) {
     const CodeShare& taken = kCodes.shares[captured];
-    slotOf(b, captured) ^= toBit;
-    slotOf(b, sideSlot(captured)) ^= toBit;
+    kindOf(b, captured) ^= toBit;
+    sideOf(b, captured) ^= toBit;
     addCounts(b, taken.counts, 1);
     pawnFileAt(b, taken.fileBase + fileOf[to]) += taken.pawns;
   }
