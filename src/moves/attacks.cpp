@@ -1,10 +1,13 @@
 // Attack detection. Knights, kings and pawns are looked up from the target
 // square (the relations are symmetric); sliders by the first piece on each
 // line, and only on lines that hold a slider of the right kind at all.
+#include <cassert>
+
 #include "moves/attackinfo.h"
 #include "moves/rays.h"
 #include "moves/rules.h"
 #include "moves/sides.h"
+#include "moves/slidertable.h"
 
 namespace {
 // Pawns of the attacking colour that could capture onto the square.
@@ -50,14 +53,26 @@ bool attackedByArmy(const BitBoard* board, int square, Bitboard occupied, Bitboa
   if (board->knightAttacks[square] & A::knights(board)) return true;
   if (board->kingAttacks[square] & A::king(board)) return true;
   if (kPawnAttackers.squares[Attacker][square] & A::pawns(board)) return true;
-  // Lines of a kind are followed only when a slider of that kind stands on one.
   Bitboard straight = A::rooks(board) | A::queens(board);
+  Bitboard diagonal = A::bishops(board) | A::queens(board);
+#if defined(QUORVATH_SLIDER_TABLE)
+  // Without the rays to gather, a slider's reach from the square is one look-up.
+  if (!Watched) {
+    const bool seen = (kSliderTable.reach(0, square, occupied) & straight) != 0 ||
+                      (kSliderTable.reach(1, square, occupied) & diagonal) != 0;
+#ifdef QUORVATH_CHECK_BOARD
+    assert(seen == (sliderAttackers(square, straight, occupied, EAST, SOUTH) != 0 ||
+                    sliderAttackers(square, diagonal, occupied, NORTH_EAST, SOUTH_EAST) != 0));
+#endif
+    return seen;
+  }
+#endif
+  // Lines of a kind are followed only when a slider of that kind stands on one.
   if (kLines.lines[0][square] & straight)
     for (int d = EAST; d <= SOUTH; ++d) {
       if (Watched && (kRays.ray[d][square] & straight)) *watched |= kRays.ray[d][square];
       if (seenAlong(d, square, straight, occupied)) return true;
     }
-  Bitboard diagonal = A::bishops(board) | A::queens(board);
   if (kLines.lines[1][square] & diagonal)
     for (int d = NORTH_EAST; d <= SOUTH_EAST; ++d) {
       if (Watched && (kRays.ray[d][square] & diagonal)) *watched |= kRays.ray[d][square];
