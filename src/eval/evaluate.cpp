@@ -6,9 +6,6 @@
 #include "eval/evalterms.h"
 
 namespace {
-// Material this far outside the window cannot be brought back by the
-// positional terms, so they are not worth computing.
-const int kLazyMargin = 200;
 // With no more queens, rooks and minors than this the endgame tables apply.
 const int kEndgamePieces = 4;
 
@@ -33,9 +30,7 @@ bool BitBoard::materialScore(short alpha, short beta, int& score) const {
     score = 0;
     return true;
   }
-  const int m = sideToMove == WHITE ? material : -material;
-  score = m;
-  return m < alpha - kLazyMargin || m > beta + kLazyMargin;
+  return lazyMaterialScore(material, sideToMove == WHITE, alpha, beta, score);
 }
 
 int BitBoard::positionalEvaluate() const { return positionalScore(*this, sideToMove == WHITE); }

@@ -8,6 +8,19 @@
 
 class BitBoard;
 
+// Material this far outside the window cannot be brought back by the
+// positional terms, so they are not worth computing.
+inline constexpr int kLazyMargin = 200;
+
+// The lazy half of BitBoard::materialScore on given figures (a position with
+// at least five men): the material from the mover's view, and whether it
+// stands as the score without the positional terms.
+inline bool lazyMaterialScore(int16_t material, bool whiteToMove, short alpha, short beta, int& score) {
+  const int m = whiteToMove ? material : -material;
+  score = m;
+  return m < alpha - kLazyMargin || m > beta + kLazyMargin;
+}
+
 // The pawn-structure term D from white's view, without the table.
 int pawnStructure(const BitBoard* board, bool endgame, uint8_t* whiteFiles, uint8_t* blackFiles);
 

@@ -159,13 +159,15 @@ MoveList* getLegalMoves(BitBoard* board) {
   return result;
 }
 
+namespace {
 // The same test as getLegalMoves without building the list: moves that
 // need no test are only counted, and only moves that must be played get a
 // record, on the stack.
-int countLegalMoves(BitBoard* board) {
+template <bool WithCaptures>
+int countLegal(BitBoard* board) {
   LegalityTest test(board);
   CountingSink moves(board, test.doubtful(), test.ownKing());
-  generateCaptures(moves);
+  if (WithCaptures) generateCaptures(moves);
   generateNonCaptures(moves);
   const Move played = playedRecord(board);
   int legal = moves.untested;
@@ -186,6 +188,12 @@ int countLegalMoves(BitBoard* board) {
       }
     }
   }
+  return legal;
+}
+}  // namespace
+
+int countLegalMoves(BitBoard* board) {
+  const int legal = countLegal<true>(board);
 #ifdef QUORVATH_CHECK_BOARD
   MoveList* listed = getLegalMoves(board);
   assert(legal == listed->count);  // counting agrees with listing
@@ -193,3 +201,5 @@ int countLegalMoves(BitBoard* board) {
 #endif
   return legal;
 }
+
+int countLegalNonCaptures(BitBoard* board) { return countLegal<false>(board); }

@@ -30,6 +30,8 @@ void genNonCapsInto(BitBoard* board, int ply, ScoredMoves& out);
 MoveList* getLegalMoves(BitBoard* board);
 // The size of the list getLegalMoves would return.
 int countLegalMoves(BitBoard* board);
+// How many of them are not captures (the moves genNonCaps generates).
+int countLegalNonCaptures(BitBoard* board);
 MoveList* genEscapes(BitBoard* board);
 
 #endif

@@ -125,7 +125,21 @@ int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool 
   PhasedPicker picker(board, ply, plyMoves[ply]);
   bool searchedLegal = false;
   int16_t nullBound = callBeta;
-  while (Move* move = picker.next()) {
+  // At the horizon the children are quiescence nodes: those that fail high
+  // on material are only counted, and the quiet moves without being
+  // generated when all of theirs would.
+  const bool horizon = ply + 1 >= depth;
+  for (;;) {
+    if (horizon && picker.quietPhaseNext() && quietChildrenFailHigh(board, alpha, beta)) {
+      if (countFailHighs(countQuietFailHighs(board, alpha, beta), searchedLegal)) return 0;
+      break;
+    }
+    Move* move = picker.next();
+    if (!move) break;
+    if (horizon && failsHighUnplayed(board, watch, move, alpha, beta)) {
+      if (countFailHighs(1, searchedLegal)) return 0;
+      continue;
+    }
     board->MakeMove(move);
     prefetchEntries(board, ply + 1 < depth);
     pushRepeat(board->hashKey);

@@ -53,7 +53,8 @@ inline bool leftKingAttacked(BitBoard* board, uint8_t mover, const Move* move, b
 // slider of its kind; a king move is always tested, and in check every move.
 class KingWatch {
  public:
-  KingWatch(const BitBoard* board, uint8_t mover) {
+  // Inline into both node kinds: as a call it costs a tenth of its work again.
+  [[gnu::always_inline]] KingWatch(const BitBoard* board, uint8_t mover) {
     const int king = mover == WHITE ? board->whiteKingSquare : board->blackKingSquare;
     inCheck_ = attackedWatchingLines(board, mover, king, doubtful_);
     if (inCheck_)
@@ -64,8 +65,11 @@ class KingWatch {
   bool inCheck() const { return inCheck_; }
 
   // As leftKingAttacked, for a move of this node just made.
+  // Whether a move of this node needs its legality tested at all.
+  bool needsTest(const Move* move) const { return (doubtful_ & bitOf(move->from)) || move->enPassantVictim != 0; }
+
   bool leftKingAttacked(BitBoard* board, uint8_t mover, const Move* move) const {
-    if (!(doubtful_ & bitOf(move->from)) && move->enPassantVictim == 0) {
+    if (!needsTest(move)) {
 #ifdef QUORVATH_CHECK_BOARD
       assert(!kingAttacked(board, mover));  // no ray to the king was opened
 #endif

@@ -83,6 +83,9 @@ class PhasedPicker {
     moves_ = &moves;
   }
 
+  // Whether the captures are used up and the quiet moves not yet generated.
+  bool quietPhaseNext() const { return picker_.empty() && !quietPhase_; }
+
   // The next move to search, or null when both phases are used up.
   Move* next() {
     if (picker_.empty()) {

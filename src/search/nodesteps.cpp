@@ -1,5 +1,6 @@
 // The steps every search node shares after a searched move: the checks and
 // taking over the child's line.
+#include "search/nodesteps.h"
 #include "search/search.h"
 
 bool Search::clockRunOut() {
@@ -18,4 +19,18 @@ void Search::updatePV(Move* move) {
     pv[i][p] = pv[i][p + 1];
     pv[i][p + 1].Clear();
   }
+}
+
+// Moves of a horizon node whose children fail high on material, counted as
+// searching them would: each child clears the hash move, the node has a
+// legal move, and every child is a node that may end the search. True when
+// the search ends.
+bool Search::countFailHighs(int moves, bool& searchedLegal) {
+  for (int i = 0; i < moves; ++i) {
+    ordering.hashMoveFrom = ordering.hashMoveTo = 0;
+    searchedLegal = true;
+    countNode(nodes);
+    if (boundaryAbort()) return true;
+  }
+  return false;
 }

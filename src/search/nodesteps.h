@@ -5,8 +5,15 @@
 
 #include <cstdint>
 
+#include <cassert>
+
 #include "board/bitboard.h"
 #include "board/hash.h"
+#include "board/move.h"
+#include "eval/evaluate.h"
+#include "moves/rules.h"
+#include "moves/scoredmoves.h"
+#include "search/legality.h"
 
 // The child node's first loads, asked for as soon as the move is made so
 // that they arrive while the legality test runs: an alfabeta child reads its
@@ -41,5 +48,90 @@ inline void prefetchEntryAfter(const BitBoard* board, int from, int to) {
 
 // 64 bits: a long analysis passes 2^31 nodes within minutes.
 inline void countNode(int64_t& nodes) { ++nodes; }
+
+// Whether a quiescence node would stand pat on material alone and fail
+// high, from the figures the move leading to it leaves: its side's material
+// (white's view) and its men. It would then return its beta, which is the
+// parent's alpha again, so searching that move changes nothing but the node
+// count. Fewer than five men need the drawn-material test on the board.
+inline bool childFailsHighOnFigures(int16_t material, int men, bool childWhite, int16_t alpha, int16_t beta) {
+  if (men < 5) return false;
+  const int16_t childAlpha = static_cast<int16_t>(-beta), childBeta = static_cast<int16_t>(-alpha);
+  int stand;
+  if (!lazyMaterialScore(material, childWhite, childAlpha, childBeta, stand)) return false;
+  return static_cast<int16_t>(stand) >= childAlpha && static_cast<int16_t>(stand) >= childBeta;
+}
+
+// The same for the child of a move, from the board before the move. Only for
+// a move the direct make plays (its piece on its origin, no promotion, no en
+// passant).
+inline bool childFailsHighOnMaterial(const BitBoard* b, const Move* move, int16_t alpha, int16_t beta) {
+  const unsigned from = static_cast<uint8_t>(move->from), to = static_cast<uint8_t>(move->to);
+  if ((move->promotion != 0) | (move->enPassantVictim != 0) | (from == to) | (move->piece == EMPTY) |
+      (b->mailbox[from] != move->piece))
+    return false;
+  const int victim = b->mailbox[to];
+  const int16_t material = static_cast<int16_t>(b->material - b->pieceValue[victim]);
+  return childFailsHighOnFigures(material, b->totalPieces - (victim != EMPTY), b->sideToMove != WHITE, alpha, beta);
+}
+
+// The rank before the last of the side to move's pawns, from which its
+// pawns promote, capturing or not.
+inline Bitboard promotingPawns(const BitBoard* b) {
+  return b->sideToMove == WHITE ? b->whitePawns & 0x00FF000000000000ULL : b->blackPawns & 0xFF00ULL;
+}
+
+// Whether every quiet move's child fails high on material: no quiet move
+// changes material or men unless a pawn promotes.
+inline bool quietChildrenFailHigh(const BitBoard* b, int16_t alpha, int16_t beta) {
+  return !promotingPawns(b) && childFailsHighOnFigures(b->material, b->totalPieces, b->sideToMove != WHITE, alpha, beta);
+}
+
+#ifdef QUORVATH_CHECK_BOARD
+// Plays a move: false when it leaves the mover's king attacked, and
+// otherwise asserts that its child stands pat on material and fails high.
+inline bool playedChildFailsHigh(BitBoard* b, Move* move, int16_t alpha, int16_t beta) {
+  const uint8_t mover = b->sideToMove;
+  const int16_t childAlpha = static_cast<int16_t>(-beta), childBeta = static_cast<int16_t>(-alpha);
+  b->MakeMove(move);
+  const bool legal = !kingAttacked(b, mover);
+  int stand;
+  assert(!legal || (b->materialScore(childAlpha, childBeta, stand) && static_cast<int16_t>(stand) >= childAlpha &&
+                    static_cast<int16_t>(stand) >= childBeta));
+  b->UnmakeMove(move);
+  return legal;
+}
+
+// The same for a list of moves, which is deleted: the legal ones counted.
+inline int playedFailHighs(BitBoard* b, MoveList* list, int16_t alpha, int16_t beta) {
+  int legal = 0;
+  for (MoveNode* n = list->head; n; n = n->next) legal += playedChildFailsHigh(b, n->move, alpha, beta);
+  delete list;
+  return legal;
+}
+#endif
+
+// The legal quiet moves of a node whose quiet children all fail high on
+// material (quietChildrenFailHigh). Debug builds play them.
+inline int countQuietFailHighs(BitBoard* b, int16_t alpha, int16_t beta) {
+  const int legal = countLegalNonCaptures(b);
+#ifdef QUORVATH_CHECK_BOARD
+  assert(playedFailHighs(b, genNonCaps(b, 0), alpha, beta) == legal);
+#else
+  (void)alpha, (void)beta;
+#endif
+  return legal;
+}
+
+// A move of the node that is legal without a test and whose child fails
+// high on material is not played. Debug builds play it.
+inline bool failsHighUnplayed(BitBoard* b, const KingWatch& watch, Move* move, int16_t alpha, int16_t beta) {
+  if (watch.needsTest(move) || !childFailsHighOnMaterial(b, move, alpha, beta)) return false;
+#ifdef QUORVATH_CHECK_BOARD
+  const bool legal = playedChildFailsHigh(b, move, alpha, beta);
+  assert(legal);
+#endif
+  return true;
+}
 
 #endif

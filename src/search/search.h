@@ -99,6 +99,8 @@ class Search {
   // needed, so a long game plus a search line never writes past its end.
   std::vector<uint32_t> repeatStack;
   int32_t repeatCount = 0;
+  // repeatStack's size, which only pushRepeat changes.
+  int32_t repeatRoom;
   int8_t ply = 0;
   bool abortSearch = false;
   bool nullMoveActive = false;
@@ -179,6 +181,7 @@ class Search {
   // Reads the clock; true (and the search aborted) once the limit has passed.
   bool clockRunOut();
   void updatePV(Move* move);
+  bool countFailHighs(int moves, bool& searchedLegal);
   // The line of the last completed iteration (column 0 of pv, as deep as the
   // iteration went) as far as it is legal from the search's root board: what
   // every thinking line prints. Reads pv only.
