@@ -20,6 +20,7 @@ Bitboard sliderAttackers(int square, Bitboard sliders, Bitboard occupied, int fi
   return found;
 }
 
+#if !defined(QUORVATH_SLIDER_TABLE)
 // True when the first piece along d is one of the sliders; lines without
 // any such slider are not followed at all.
 bool seenAlong(int d, int square, Bitboard sliders, Bitboard occupied) {
@@ -27,6 +28,7 @@ bool seenAlong(int d, int square, Bitboard sliders, Bitboard occupied) {
   int s = firstBlocker(d, square, occupied);
   return s && (sliders & bitOf(s));
 }
+#endif
 
 template <int Attacker>
 bool attackedByArmy(const BitBoard* board, int square, Bitboard occupied) {
@@ -45,7 +47,7 @@ bool attackedByArmy(const BitBoard* board, int square, Bitboard occupied) {
                   sliderAttackers(square, diagonal, occupied, NORTH_EAST, SOUTH_EAST) != 0));
 #endif
   return seen;
-#endif
+#else
   // Lines of a kind are followed only when a slider of that kind stands on one.
   if (kLines.lines[0][square] & straight)
     for (int d = EAST; d <= SOUTH; ++d)
@@ -54,6 +56,7 @@ bool attackedByArmy(const BitBoard* board, int square, Bitboard occupied) {
     for (int d = NORTH_EAST; d <= SOUTH_EAST; ++d)
       if (seenAlong(d, square, diagonal, occupied)) return true;
   return false;
+#endif
 }
 }  // namespace
 
