@@ -163,7 +163,7 @@ inline int homeMinors(Bitboard minorsRank, Bitboard queensRank) {
 
 // Minor pieces still at home, and centre pawns that cannot advance.
 int development(const BitBoard& b) {
-  int i = homeMinors((b.blackBishops | b.blackKnights) >> 56, b.blackQueens >> 56) -
+  int i = homeMinors(((b.blackBishops | b.blackKnights) & kRank8) >> 56, b.blackQueens >> 56) -
           homeMinors((b.whiteBishops | b.whiteKnights) & kRank1, b.whiteQueens & kRank1);
 #ifdef QUORVATH_CHECK_BOARD
   const Bitboard home = (b.whiteBishops | b.whiteKnights) & kRank1;
