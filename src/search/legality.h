@@ -63,12 +63,14 @@ class KingWatch {
   }
   bool inCheck() const { return inCheck_; }
 
-  // As leftKingAttacked, for a move of this node just made.
   // Whether a move of this node needs its legality tested at all.
   bool needsTest(const Move* move) const { return (doubtful_ & bitOf(move->from)) || move->enPassantVictim != 0; }
 
-  bool leftKingAttacked(BitBoard* board, uint8_t mover, const Move* move) const {
-    if (!needsTest(move)) {
+  // As leftKingAttacked, for a move of this node just made, whose
+  // needsTest is `tested`.
+  bool leftKingAttacked(BitBoard* board, uint8_t mover, const Move* move, bool tested) const {
+    assert(tested == needsTest(move));
+    if (!tested) {
 #ifdef QUORVATH_CHECK_BOARD
       assert(!kingAttacked(board, mover));  // no ray to the king was opened
 #endif
