@@ -1,6 +1,8 @@
 // The transposition table and the pawn table.
 #include "board/hash.h"
 
+#include <cassert>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,11 +19,28 @@ const int32_t Hash::kMinMask;
 
 namespace {
 
+// The castling rights and the key as one word, from a board or an entry
+// (both keep them in this order, see HashEntry).
+uint64_t rightsAndKey(const void* whiteShortCastle) {
+  uint64_t word;
+  std::memcpy(&word, whiteShortCastle, sizeof word);
+  return word;
+}
+static_assert(offsetof(BitBoard, hashKey) == offsetof(BitBoard, whiteShortCastle) + 4 &&
+                  offsetof(HashEntry, key) == offsetof(HashEntry, whiteShortCastle) + 4,
+              "the castling rights lie just before the key");
+
 bool entryMatches(const HashEntry& e, const BitBoard& b, uint8_t searchColor) {
-  return e.enPassant == b.enPassantSquare && e.whiteShortCastle == b.whiteShortCastle &&
-         e.whiteLongCastle == b.whiteLongCastle && e.blackShortCastle == b.blackShortCastle &&
-         e.blackLongCastle == b.blackLongCastle && e.key == b.hashKey && e.sideToMove == b.sideToMove &&
-         e.searchColor == searchColor && e.depthLeft > 0;
+  const bool same = rightsAndKey(&e.whiteShortCastle) == rightsAndKey(&b.whiteShortCastle) &&
+                    e.enPassant == b.enPassantSquare && e.sideToMove == b.sideToMove &&
+                    e.searchColor == searchColor && e.depthLeft > 0;
+#ifdef QUORVATH_CHECK_BOARD
+  assert(same == (e.enPassant == b.enPassantSquare && e.whiteShortCastle == b.whiteShortCastle &&
+                  e.whiteLongCastle == b.whiteLongCastle && e.blackShortCastle == b.blackShortCastle &&
+                  e.blackLongCastle == b.blackLongCastle && e.key == b.hashKey && e.sideToMove == b.sideToMove &&
+                  e.searchColor == searchColor && e.depthLeft > 0));
+#endif
+  return same;
 }
 
 // The three tables are read at random, so a probe often misses the
@@ -114,17 +133,14 @@ void Hash::Insert(BitBoard* board, int8_t depthLeft, int16_t score, uint8_t sear
   const uint32_t i = board->hashKey & (uint32_t)mask;
   HashEntry& e = table[i];
   if (depthLeft < e.depthLeft && stale[i] == 0) return;
-  e.key = board->hashKey;
+  const uint64_t word = rightsAndKey(&board->whiteShortCastle);
+  std::memcpy(&e.whiteShortCastle, &word, sizeof word);
   e.depthLeft = depthLeft;
   e.score = score;
   e.searchColor = searchColor;
   e.sideToMove = board->sideToMove;
   e.moveFrom = moveFrom;
   e.moveTo = moveTo;
-  e.whiteShortCastle = board->whiteShortCastle;
-  e.whiteLongCastle = board->whiteLongCastle;
-  e.blackShortCastle = board->blackShortCastle;
-  e.blackLongCastle = board->blackLongCastle;
   e.enPassant = board->enPassantSquare;
   e.bound = bound;
   stale[i] = 0;

@@ -13,16 +13,21 @@ class BitBoard;
 enum BoundType : uint32_t { EXACT = 0, UPPER = 1, LOWER = 2, NULL_FAILED = 3 };
 
 struct HashEntry {
+  // The castling rights and the key in the board's order, so that a probe
+  // matches all of them as one word.
+  uint8_t whiteShortCastle, blackShortCastle, whiteLongCastle, blackLongCastle;
   uint32_t key;
   int16_t score;
   int8_t depthLeft;
   uint8_t searchColor;
   uint8_t sideToMove;
-  uint32_t bound;
-  uint8_t whiteShortCastle, whiteLongCastle, blackShortCastle, blackLongCastle;
   int8_t enPassant;
   int8_t moveFrom, moveTo;
+  uint32_t bound;
+  // Keeps the entry at its size of old: the table's memory stays as announced.
+  uint32_t unused;
 };
+static_assert(sizeof(HashEntry) == 24, "the entry's size");
 
 struct PawnEntry {
   int16_t score;

@@ -1,6 +1,9 @@
 // Positional terms of kings and pieces: squares, trapped rooks, castling and
 // pawn shields, development, rooks on the seventh and files without pawns.
+#include <emmintrin.h>
+
 #include <array>
+#include <cstddef>
 
 #include "board/evaltables.h"
 #include "eval/evalterms.h"
@@ -45,14 +48,27 @@ constexpr std::array<Trap, 65> makeTraps() {
 }
 constexpr std::array<Trap, 65> kTraps = makeTraps();
 
-// Only the squares with a trap pattern can hold a trapped rook.
-constexpr Bitboard makeTrapSquares() {
-  Bitboard squares = 0;
-  for (int s = 1; s <= 64; ++s)
-    if (kTraps[s].king) squares |= bitOf(s);
-  return squares;
+// The same traps by back-rank bytes: for the kings on a back rank, the rooks
+// of that rank they wall in; the traps of ranks 1 and 8 are mirror images.
+constexpr std::array<uint8_t, 256> makeTrapRooks() {
+  std::array<uint8_t, 256> rooks{};
+  for (int kings = 0; kings < 256; ++kings)
+    for (int file = 0; file < 8; ++file)
+      if (kTraps[A1 + file].king & static_cast<Bitboard>(kings)) rooks[kings] |= static_cast<uint8_t>(1 << file);
+  return rooks;
 }
-constexpr Bitboard kTrapSquares = makeTrapSquares();
+constexpr std::array<uint8_t, 256> kTrapRooks = makeTrapRooks();
+
+// Every trap's pawns are the three squares before its rook: the back-rank
+// squares with an own pawn there, for ranks 1 and 8.
+inline unsigned pawnBeforeRank1(Bitboard pawns) { return static_cast<uint8_t>((pawns | pawns >> 8 | pawns >> 16) >> 8); }
+inline unsigned pawnBeforeRank8(Bitboard pawns) { return static_cast<uint8_t>((pawns | pawns << 8 | pawns << 16) >> 48); }
+
+// The rooks that some king of the set walls in, by rank: rank 1 in the low
+// byte, rank 8 in the next.
+inline unsigned walledRooks(Bitboard rooks, Bitboard king) {
+  return (kTrapRooks[king & 0xFF] & rooks) | (kTrapRooks[king >> 56] & rooks >> 56) << 8;
+}
 
 // And a king on none of the squares that wall a rook in traps none.
 constexpr Bitboard makeTrapKings() {
@@ -64,52 +80,98 @@ constexpr Bitboard kTrapKings = makeTrapKings();
 
 int trappedRooks(Bitboard rooks, Bitboard king, Bitboard pawns) {
   if (!(king & kTrapKings)) return 0;
+  const unsigned walled = walledRooks(rooks, king);
+  if (!walled) return 0;
+  const unsigned before = pawnBeforeRank1(pawns) | pawnBeforeRank8(pawns) << 8;
+  return -kTrappedRook * __builtin_popcount(walled & before);
+}
+
+#ifdef QUORVATH_CHECK_BOARD
+// The plain way, square by square, that the masks above must agree with.
+int trappedRooksSquareBySquare(Bitboard rooks, Bitboard king, Bitboard pawns) {
   int sum = 0;
-  for (rooks &= kTrapSquares; rooks; rooks &= rooks - 1) {
+  for (; rooks; rooks &= rooks - 1) {
     const int s = lowSquare(rooks);
     if ((king & kTraps[s].king) && (pawns & kTraps[s].pawns)) sum -= kTrappedRook;
   }
   return sum;
 }
+#endif
 
 // Kings by their tables and trapped rooks; the other pieces' squares come
-// from the board's running placement sum.
+// from the board's running placement sum. Most boards wall in no rook.
 int placement(const BitBoard& b, bool endgame) {
   const auto& whiteKings = endgame ? kingEndgameTable : whiteKingTable;
   const auto& blackKings = endgame ? kingEndgameTable : blackKingTable;
-  const int white = whiteKings[b.whiteKingSquare] + trappedRooks(b.whiteRooks, b.whiteKing, b.whitePawns);
-  const int black = blackKings[b.blackKingSquare] + trappedRooks(b.blackRooks, b.blackKing, b.blackPawns);
-  return white - black + b.placementSum;
+  int sum = whiteKings[b.whiteKingSquare] - blackKings[b.blackKingSquare] + b.placementSum +
+            trappedRooks(b.whiteRooks, b.whiteKing, b.whitePawns) -
+            trappedRooks(b.blackRooks, b.blackKing, b.blackPawns);
+#ifdef QUORVATH_CHECK_BOARD
+  assert(sum == whiteKings[b.whiteKingSquare] - blackKings[b.blackKingSquare] + b.placementSum +
+                    trappedRooksSquareBySquare(b.whiteRooks, b.whiteKing, b.whitePawns) -
+                    trappedRooksSquareBySquare(b.blackRooks, b.blackKing, b.blackPawns));
+#endif
+  return sum;
 }
 
-// All of set when any is true, else nothing: picks masks without branches.
-Bitboard maskIf(bool any, Bitboard set) { return set & (Bitboard{0} - any); }
+// The shield before castled kings, by back-rank bytes alike for both sides:
+// the f-, g- and h-pawns for a king on f, g or h, the a- to d-pawns for a
+// king on a, b or c. The two are disjoint, so one count serves both wings.
+constexpr std::array<uint8_t, 256> makeShields() {
+  std::array<uint8_t, 256> shields{};
+  for (int kings = 0; kings < 256; ++kings)
+    shields[kings] = static_cast<uint8_t>((kings & 0xE0 ? 0xE0 : 0) | (kings & 0x07 ? 0x0F : 0));
+  return shields;
+}
+constexpr std::array<uint8_t, 256> kShields = makeShields();
 
 // Keeping a castling right is worth a little; a castled king wants its pawns.
-// The short and long shields are disjoint, so one count serves both wings.
 int castlingAndShields(const BitBoard& b) {
+  const int rights = (b.whiteShortCastle != 0) + (b.whiteLongCastle != 0) - (b.blackShortCastle != 0) -
+                     (b.blackLongCastle != 0);
+  const Bitboard whiteShield = Bitboard{kShields[b.whiteKing & 0xFF]} << 8;
+  const Bitboard blackShield = Bitboard{kShields[b.blackKing >> 56]} << 48;
+#ifdef QUORVATH_CHECK_BOARD
   const Bitboard shortKing = bitOf(F1) | bitOf(G1) | bitOf(H1);
   const Bitboard shortShield = bitOf(F2) | bitOf(G2) | bitOf(H2);
   const Bitboard longKing = bitOf(A1) | bitOf(B1) | bitOf(C1);
   const Bitboard longShield = bitOf(A2) | bitOf(B2) | bitOf(C2) | bitOf(D2);
-  const int rights = (b.whiteShortCastle != 0) + (b.whiteLongCastle != 0) - (b.blackShortCastle != 0) -
-                     (b.blackLongCastle != 0);
-  const Bitboard whiteShield = maskIf(b.whiteKing & shortKing, shortShield) | maskIf(b.whiteKing & longKing, longShield);
-  const Bitboard blackShield = maskIf(b.blackKing & (shortKing << 56), shortShield << 40) |
-                               maskIf(b.blackKing & (longKing << 56), longShield << 40);
+  assert(whiteShield == ((b.whiteKing & shortKing ? shortShield : 0) | (b.whiteKing & longKing ? longShield : 0)));
+  assert(blackShield == ((b.blackKing & shortKing << 56 ? shortShield << 40 : 0) |
+                         (b.blackKing & longKing << 56 ? longShield << 40 : 0)));
+#endif
   return kCastlingRight * rights +
          kShieldPawn * (BitBoard::popCount(b.whitePawns & whiteShield) - BitBoard::popCount(b.blackPawns & blackShield));
 }
 
+// What the minors at home cost a side, by the back-rank byte of its minors
+// (low 8 bits of the index) and whether its queen is still there (bit 8).
+constexpr std::array<int8_t, 512> makeHomeMinors() {
+  std::array<int8_t, 512> cost{};
+  for (int minors = 0; minors < 256; ++minors) {
+    const int each = kMinorAtHome * __builtin_popcount(static_cast<unsigned>(minors));
+    cost[minors] = static_cast<int8_t>(each + (minors ? kMinorsAtHome : 0));
+    cost[256 + minors] = static_cast<int8_t>(each);
+  }
+  return cost;
+}
+constexpr std::array<int8_t, 512> kHomeMinors = makeHomeMinors();
+
+inline int homeMinors(Bitboard minorsRank, Bitboard queensRank) {
+  return kHomeMinors[minorsRank | (queensRank != 0) << 8];
+}
+
 // Minor pieces still at home, and centre pawns that cannot advance.
 int development(const BitBoard& b) {
-  int i = 0;
+  int i = homeMinors(((b.blackBishops | b.blackKnights) & kRank8) >> 56, b.blackQueens >> 56) -
+          homeMinors((b.whiteBishops | b.whiteKnights) & kRank1, b.whiteQueens & kRank1);
+#ifdef QUORVATH_CHECK_BOARD
   const Bitboard home = (b.whiteBishops | b.whiteKnights) & kRank1;
-  if (home && !(b.whiteQueens & kRank1)) i -= kMinorsAtHome;
-  i -= kMinorAtHome * BitBoard::popCount(home);
   const Bitboard away = (b.blackBishops | b.blackKnights) & kRank8;
-  if (away && !(b.blackQueens & kRank8)) i += kMinorsAtHome;
-  i += kMinorAtHome * BitBoard::popCount(away);
+  assert(i == kMinorAtHome * (BitBoard::popCount(away) - BitBoard::popCount(home)) +
+                  (away && !(b.blackQueens & kRank8) ? kMinorsAtHome : 0) -
+                  (home && !(b.whiteQueens & kRank1) ? kMinorsAtHome : 0));
+#endif
 
   // A d- or e-pawn on its home square with the square in front taken.
   const Bitboard occupied = b.whitePieces | b.blackPieces;
@@ -126,18 +188,56 @@ int rooksOnSeventh(const BitBoard& b) {
   return w;
 }
 
+// The file masks the file terms need, folded two boards at a time in vector
+// lanes. Bytes: 0 white pawns, 1 black pawns, 2 white king, 3 black king,
+// 4 white rooks and queens, 6 black ones (5 and 7 hold nothing useful).
+static_assert(offsetof(BitBoard, blackKing) == offsetof(BitBoard, whiteKing) + 8 &&
+                  offsetof(BitBoard, blackQueens) == offsetof(BitBoard, whiteQueens) + 8 &&
+                  offsetof(BitBoard, blackRooks) == offsetof(BitBoard, whiteRooks) + 8 &&
+                  offsetof(BitBoard, blackPawns) == offsetof(BitBoard, whitePawns) + 8,
+              "each white board is followed by its black one");
+inline __m128i pairFrom(const Bitboard& white) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&white)); }
+// Each 64-bit lane ORed into its low 32 bits.
+inline __m128i foldHalves(__m128i v) { return _mm_or_si128(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 3, 1, 1))); }
+// Each 32-bit lane ORed into its low byte, the rest cleared.
+inline __m128i foldToBytes(__m128i v) {
+  v = _mm_or_si128(v, _mm_srli_epi32(v, 16));
+  v = _mm_or_si128(v, _mm_srli_epi32(v, 8));
+  return _mm_and_si128(v, _mm_set1_epi32(0xFF));
+}
+uint64_t fileBytes(const BitBoard& b) {
+  const __m128i pawns = foldHalves(pairFrom(b.whitePawns));
+  const __m128i kings = foldHalves(pairFrom(b.whiteKing));
+  const __m128i heavy = foldHalves(_mm_or_si128(pairFrom(b.whiteRooks), pairFrom(b.whiteQueens)));
+  const __m128i men = _mm_castps_si128(
+      _mm_shuffle_ps(_mm_castsi128_ps(pawns), _mm_castsi128_ps(kings), _MM_SHUFFLE(2, 0, 2, 0)));
+  const __m128i words = _mm_packs_epi32(foldToBytes(men), foldToBytes(heavy));
+  const uint64_t files = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(words, words)));
+#ifdef QUORVATH_CHECK_BOARD
+  assert((files & 0xFFFFFFFF) == (filesOf(b.whitePawns) | filesOf(b.blackPawns) << 8 |
+                                  filesOf(b.whiteKing) << 16 | static_cast<unsigned>(filesOf(b.blackKing)) << 24));
+  assert(((files >> 32) & 0xFF) == filesOf(b.whiteRooks | b.whiteQueens));
+  assert(((files >> 48) & 0xFF) == filesOf(b.blackRooks | b.blackQueens));
+#endif
+  return files;
+}
+
 // Half-open and open files: whoever has more heavy pieces there profits, and
 // a king beside such a file is exposed. Each file counts once for every side
 // without a pawn on it; only files holding heavy pieces can have a majority.
 int filesWithoutPawns(const BitBoard& b) {
-  const unsigned noWhite = static_cast<uint8_t>(~filesOf(b.whitePawns));
-  const unsigned noBlack = static_cast<uint8_t>(~filesOf(b.blackPawns));
+  const uint64_t files = fileBytes(b);
+  // White's files in the low byte, black's in the next, for pawns and kings.
+  const unsigned noPawns = ~static_cast<unsigned>(files) & 0xFFFF;
+  const unsigned kingFiles = static_cast<unsigned>(files >> 16) & 0xFFFF;
+  const unsigned exposed = noPawns & (kingFiles | (kingFiles << 1 & 0xFEFE) | (kingFiles >> 1 & 0x7F7F));
+  const int kings = kKingBesideOpenFile * (__builtin_popcount(exposed >> 8) - __builtin_popcount(exposed & 0xFF));
+  const unsigned noWhite = noPawns & 0xFF;
+  const unsigned noBlack = noPawns >> 8;
   const Bitboard whiteHeavy = b.whiteRooks | b.whiteQueens;
   const Bitboard blackHeavy = b.blackRooks | b.blackQueens;
-  const int kings = kKingBesideOpenFile * __builtin_popcount(noBlack & withNeighbours(filesOf(b.blackKing))) -
-                    kKingBesideOpenFile * __builtin_popcount(noWhite & withNeighbours(filesOf(b.whiteKing)));
-  const unsigned whiteFiles = filesOf(whiteHeavy);
-  const unsigned blackFiles = filesOf(blackHeavy);
+  const unsigned whiteFiles = static_cast<unsigned>(files >> 32) & 0xFF;
+  const unsigned blackFiles = static_cast<unsigned>(files >> 48) & 0xFF;
   // With at most one heavy piece of a side on any file, a majority is a file
   // that only one side holds: counted with masks instead of file by file.
   if (__builtin_popcount(whiteFiles) == BitBoard::popCount(whiteHeavy) &&

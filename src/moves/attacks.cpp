@@ -7,23 +7,6 @@
 #include "moves/sides.h"
 
 namespace {
-// Pawns of the attacking colour that could capture onto the square.
-constexpr Bitboard pawnAttackers(int attackerColour, Bitboard target) {
-  if (attackerColour == BLACK) return ((target << 7) & ~kFileH) | ((target << 9) & ~kFileA);
-  return ((target >> 9) & ~kFileH) | ((target >> 7) & ~kFileA);
-}
-
-// The same by colour and square, looked up by the attack test that runs for
-// nearly every node.
-struct PawnAttackerTable {
-  Bitboard squares[2][65];
-  constexpr PawnAttackerTable() : squares() {
-    for (int s = 1; s <= 64; ++s)
-      for (int c : {BLACK, WHITE}) squares[c][s] = pawnAttackers(c, bitOf(s));
-  }
-};
-constexpr PawnAttackerTable kPawnAttackers{};
-
 // The sliders among `sliders` that see the square along directions first..last.
 Bitboard sliderAttackers(int square, Bitboard sliders, Bitboard occupied, int first, int last) {
   Bitboard found = 0;
@@ -42,38 +25,36 @@ bool seenAlong(int d, int square, Bitboard sliders, Bitboard occupied) {
   return s && (sliders & bitOf(s));
 }
 
-// With Watched, the rays that hold a slider of their kind are gathered into
-// *watched on the way (complete only when the square is not attacked).
-template <int Attacker, bool Watched = false>
-bool attackedByArmy(const BitBoard* board, int square, Bitboard occupied, Bitboard* watched = nullptr) {
+template <int Attacker>
+bool attackedByArmy(const BitBoard* board, int square, Bitboard occupied) {
   using A = Army<Attacker>;
   if (board->knightAttacks[square] & A::knights(board)) return true;
   if (board->kingAttacks[square] & A::king(board)) return true;
-  if (kPawnAttackers.squares[Attacker][square] & A::pawns(board)) return true;
+  if (attackdetail::kPawnAttackers.squares[Attacker][square] & A::pawns(board)) return true;
   // Lines of a kind are followed only when a slider of that kind stands on one.
   Bitboard straight = A::rooks(board) | A::queens(board);
   if (kLines.lines[0][square] & straight)
-    for (int d = EAST; d <= SOUTH; ++d) {
-      if (Watched && (kRays.ray[d][square] & straight)) *watched |= kRays.ray[d][square];
+    for (int d = EAST; d <= SOUTH; ++d)
       if (seenAlong(d, square, straight, occupied)) return true;
-    }
   Bitboard diagonal = A::bishops(board) | A::queens(board);
   if (kLines.lines[1][square] & diagonal)
-    for (int d = NORTH_EAST; d <= SOUTH_EAST; ++d) {
-      if (Watched && (kRays.ray[d][square] & diagonal)) *watched |= kRays.ray[d][square];
+    for (int d = NORTH_EAST; d <= SOUTH_EAST; ++d)
       if (seenAlong(d, square, diagonal, occupied)) return true;
-    }
   return false;
 }
 }  // namespace
 
-bool attackedWatchingLines(const BitBoard* board, int side, int square, Bitboard& watched) {
-  watched = 0;
-  if (!onBoard(square)) return false;
-  const Bitboard occupied = board->whitePieces | board->blackPieces;
-  return side == BLACK ? attackedByArmy<WHITE, true>(board, square, occupied, &watched)
-                       : attackedByArmy<BLACK, true>(board, square, occupied, &watched);
+#ifdef QUORVATH_CHECK_BOARD
+Bitboard attackdetail::raysWithSliders(const BitBoard* board, int side, int square) {
+  const Bitboard straight = side == BLACK ? board->whiteRooks | board->whiteQueens : board->blackRooks | board->blackQueens;
+  const Bitboard diagonal =
+      side == BLACK ? board->whiteBishops | board->whiteQueens : board->blackBishops | board->blackQueens;
+  Bitboard rays = 0;
+  for (int d = EAST; d <= SOUTH_EAST; ++d)
+    if (kRays.ray[d][square] & (d <= SOUTH ? straight : diagonal)) rays |= kRays.ray[d][square];
+  return rays;
 }
+#endif
 
 bool attacked(BitBoard* board, char side, char square) {
   // Square 0 is "no king": nothing attacks it.
@@ -93,7 +74,7 @@ Bitboard attackedBy(BitBoard* board, char, char target) {
   Bitboard occupied = board->whitePieces | board->blackPieces;
   Bitboard found = (board->knightAttacks[square] & A::knights(board)) |
                    (board->kingAttacks[square] & A::king(board)) |
-                   (pawnAttackers(BLACK, bitOf(square)) & A::pawns(board));
+                   (attackdetail::pawnAttackers(BLACK, bitOf(square)) & A::pawns(board));
   found |= sliderAttackers(square, A::rooks(board) | A::queens(board), occupied, EAST, SOUTH);
   found |= sliderAttackers(square, A::bishops(board) | A::queens(board), occupied, NORTH_EAST,
                            SOUTH_EAST);

@@ -53,18 +53,32 @@ inline bool leftKingAttacked(BitBoard* board, uint8_t mover, const Move* move, b
 // slider of its kind; a king move is always tested, and in check every move.
 class KingWatch {
  public:
-  KingWatch(const BitBoard* board, uint8_t mover) {
+  // Inline into both node kinds: as a call it costs a tenth of its work again.
+  [[gnu::always_inline]] KingWatch(const BitBoard* board, uint8_t mover) {
     const int king = mover == WHITE ? board->whiteKingSquare : board->blackKingSquare;
-    inCheck_ = attackedWatchingLines(board, mover, king, doubtful_);
+    Bitboard doubtful;
+    inCheck_ = attackedWatchingLines(board, mover, king, doubtful);
     if (inCheck_)
-      doubtful_ = ~Bitboard(0);
+      doubtful = ~Bitboard(0);
     else if (onBoard(king))
-      doubtful_ |= bitOf(king);
+      doubtful |= bitOf(king);
+#ifdef QUORVATH_CHECK_BOARD
+    plainDoubtful_ = doubtful;
+#endif
+    doubtful_ = doubtful << 1 | doubtful >> 63;
   }
   bool inCheck() const { return inCheck_; }
 
-  // Whether a move of this node needs its legality tested at all.
-  bool needsTest(const Move* move) const { return (doubtful_ & bitOf(move->from)) || move->enPassantVictim != 0; }
+  // Whether a move of this node needs its legality tested at all. Square s
+  // is bit s % 64 of doubtful_, so that the test is one bit test of the
+  // square, which reads its index modulo 64.
+  bool needsTest(const Move* move) const {
+    const bool doubtful = (doubtful_ >> (static_cast<unsigned>(move->from) & 63)) & 1;
+#ifdef QUORVATH_CHECK_BOARD
+    assert(doubtful == ((plainDoubtful_ & bitOf(move->from)) != 0));
+#endif
+    return doubtful || move->enPassantVictim != 0;
+  }
 
   // As leftKingAttacked, for a move of this node just made, whose
   // needsTest is `tested`.
@@ -82,6 +96,9 @@ class KingWatch {
  private:
   bool inCheck_;
   Bitboard doubtful_;
+#ifdef QUORVATH_CHECK_BOARD
+  Bitboard plainDoubtful_;  // the same squares as bitOf would place them
+#endif
 };
 
 #endif

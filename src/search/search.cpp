@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cstdio>
 #include <exception>
 #include <thread>
@@ -79,7 +80,7 @@ void blankMove(Move& m) {
 }
 }  // namespace
 
-Search::Search() : repeatStack(kInitialRepeatSlots, 0) {
+Search::Search() : repeatStack(kInitialRepeatSlots, 0), repeatRoom(kInitialRepeatSlots) {
   board = new BitBoard();
   plyMoves = new ScoredMoves[kMaxPly];
   board->initBoard();
@@ -149,7 +150,15 @@ bool Search::takeback(BitBoard* gameBoard) {
 }
 
 void Search::pushRepeat(uint32_t key) {
-  if (static_cast<size_t>(repeatCount) >= repeatStack.size()) repeatStack.resize(repeatStack.size() * 2 + 1);
+  // Against the size kept beside the stack: a vector's size is a subtraction
+  // and a shift on every searched move.
+  if (repeatCount >= repeatRoom) {
+    repeatStack.resize(repeatStack.size() * 2 + 1);
+    repeatRoom = static_cast<int32_t>(repeatStack.size());
+  }
+#ifdef QUORVATH_CHECK_BOARD
+  assert(static_cast<size_t>(repeatRoom) == repeatStack.size());
+#endif
   repeatStack[repeatCount++] = key;
 }
 

@@ -99,6 +99,8 @@ class Search {
   // needed, so a long game plus a search line never writes past its end.
   std::vector<uint32_t> repeatStack;
   int32_t repeatCount = 0;
+  // repeatStack's size, which only pushRepeat changes.
+  int32_t repeatRoom;
   int8_t ply = 0;
   bool abortSearch = false;
   bool nullMoveActive = false;

@@ -37,6 +37,10 @@ const ScoreCase kTrappedRooks[] = {
     {"Kh1 Ph2 kd8 rc8 pc6", -351, "c8 rook behind the d8 king and c6 pawn"},
     // -400 - 2 + 2 - 4 + pawns 120 (free c-file 100, c6 35, isolated -15)
     {"Kh1 Pc6 kd8 rc8", -284, "a white pawn on c6 does not shut in the rook"},
+    // The traps hold for either side in either corner: 500 - 1 (Rh8) - 150
+    // + pawns -25 (free files 100 each, h6 35, a2 60)
+    {"Kg8 Rh8 Ph6 ka1 pa2", 324, "h8 rook behind its own g8 king and h6 pawn"},
+    {"Kh7 Rh8 Ph6 ka1 pa2", 474, "king on h7 frees the rook"},
 };
 
 TEST_F(EvalTest, TrappedRooksCost150) {
