@@ -45,7 +45,9 @@ class Move;
 class BitBoard {
  public:
   // The position state comes first and close together: make/unmake touch
-  // all of it, the tables after it only here and there.
+  // all of it, the tables after it only here and there. Make/unmake find a
+  // bitboard by its index from whiteKing, the evaluation reads each white
+  // board and the black one after it as a pair.
   Bitboard whiteKing, blackKing, whiteQueens, blackQueens, whiteRooks, blackRooks,
       whiteBishops, blackBishops, whitePawns, blackPawns, whiteKnights, blackKnights;
   Bitboard whitePieces, blackPieces;

@@ -25,58 +25,101 @@ namespace {
 
 inline int16_t addMaterial(int16_t material, int delta) { return (int16_t)(material + delta); }
 
-// The bitboard of each piece code; none for 0 and 7.
-constexpr Bitboard BitBoard::*kKinds[14] = {
-    nullptr,
-    &BitBoard::whiteKing,
-    &BitBoard::whiteQueens,
-    &BitBoard::whiteRooks,
-    &BitBoard::whiteKnights,
-    &BitBoard::whiteBishops,
-    &BitBoard::whitePawns,
-    nullptr,
-    &BitBoard::blackKing,
-    &BitBoard::blackQueens,
-    &BitBoard::blackRooks,
-    &BitBoard::blackKnights,
-    &BitBoard::blackBishops,
-    &BitBoard::blackPawns,
-};
+// A bitboard by its index from whiteKing, in the board's order.
+inline Bitboard& slotOf(BitBoard& b, size_t index) {
+  char* const first = reinterpret_cast<char*>(&b) + offsetof(BitBoard, whiteKing);
+  return *reinterpret_cast<Bitboard*>(first + index * sizeof(Bitboard));
+}
+
+constexpr size_t indexOf(size_t member) { return (member - offsetof(BitBoard, whiteKing)) / sizeof(Bitboard); }
+
+static_assert(offsetof(BitBoard, blackKingSquare) == offsetof(BitBoard, whiteKingSquare) + 1,
+              "the king squares lie together, white first");
+
+// The square kept for a king code, by index.
+inline int8_t& kingSquareOf(BitBoard& b, size_t king) {
+  return *reinterpret_cast<int8_t*>(reinterpret_cast<char*>(&b) + offsetof(BitBoard, whiteKingSquare) + (king >> 3));
+}
 
 constexpr Bitboard kCorners = 0x8100000000000081ULL;  // a1, h1, a8, h8
 
 inline bool isKing(int p) { return p == WKING || p == BKING; }
 
-// What the direct path asks of a code, in one load.
-enum : uint8_t { kPawnTrait = 1, kKingTrait = 2 };
-constexpr uint8_t kTraits[16] = {0, kKingTrait, 0, 0, 0, 0, kPawnTrait, 0, kKingTrait, 0, 0, 0, 0, kPawnTrait, 0, 0};
-
 // What a man of each code adds to the board's summaries, so that make and
-// unmake apply a victim's share, and a mover's pawn files, by loads rather
-// than by branches on the code, whose outcome the search cannot foresee.
-// Non-pawns count 0 on the files (of either side). `counts` runs in the
-// board's order: white, black, all men, officers.
+// unmake apply a victim's share by loads rather than by branches on the
+// code, whose outcome the search cannot foresee. Non-pawns count 0 on the
+// files. `counts` runs in the board's order: white, black, all men, officers.
 struct CodeShare {
-  Bitboard BitBoard::*side;
-  int (BitBoard::*pawnFiles)[9];
+  int32_t counts[4];
   uint32_t pawnKeyMask;
   int32_t pawns;
-  int32_t counts[4];
+  // Where the side's file counters start, counted from whitePawnsOnFile.
+  int32_t fileBase;
+  int32_t unused;
 };
 
-constexpr CodeShare shareOf(int p) {
-  const bool white = p >= WKING && p <= WPAWN, black = p >= BKING && p <= BPAWN;
-  const bool pawn = p == WPAWN || p == BPAWN, king = p == WKING || p == BKING;
-  return {black ? &BitBoard::blackPieces : &BitBoard::whitePieces,
-          p == BPAWN ? &BitBoard::blackPawnsOnFile : &BitBoard::whitePawnsOnFile,
-          pawn ? ~0u : 0u,
-          pawn,
-          {white, black, white || black, (white || black) && !pawn && !king}};
+// What the direct path asks of a code, in one load each; one table, so
+// that one base register serves every lookup.
+enum : uint8_t { kPawnTrait = 1, kKingTrait = 2 };
+struct CodeTables {
+  uint8_t traits[16];
+  // The indexes (see slotOf) of the code's bitboard and its side's union.
+  uint8_t kindSlot[16];
+  uint8_t sideSlot[16];
+  // A king code's home square, where its moves may castle and give up rights.
+  uint8_t kingHome[16];
+  CodeShare shares[16];
+};
+
+// The offset of a code's bitboard; codes 0 and 7 have none and take
+// whiteKing's, which make/unmake never reach for them.
+constexpr size_t kindOffset(int p) {
+  switch (p) {
+    case WQUEEN: return offsetof(BitBoard, whiteQueens);
+    case WROOK: return offsetof(BitBoard, whiteRooks);
+    case WKNIGHT: return offsetof(BitBoard, whiteKnights);
+    case WBISHOP: return offsetof(BitBoard, whiteBishops);
+    case WPAWN: return offsetof(BitBoard, whitePawns);
+    case BKING: return offsetof(BitBoard, blackKing);
+    case BQUEEN: return offsetof(BitBoard, blackQueens);
+    case BROOK: return offsetof(BitBoard, blackRooks);
+    case BKNIGHT: return offsetof(BitBoard, blackKnights);
+    case BBISHOP: return offsetof(BitBoard, blackBishops);
+    case BPAWN: return offsetof(BitBoard, blackPawns);
+    default: return offsetof(BitBoard, whiteKing);
+  }
 }
 
-constexpr CodeShare kShares[14] = {shareOf(0), shareOf(1), shareOf(2),  shareOf(3),  shareOf(4),
-                                   shareOf(5), shareOf(6), shareOf(7),  shareOf(8),  shareOf(9),
-                                   shareOf(10), shareOf(11), shareOf(12), shareOf(13)};
+constexpr CodeTables codeTables() {
+  CodeTables t{};
+  for (int p = 0; p < 16; ++p) {
+    const bool white = p >= WKING && p <= WPAWN, black = p >= BKING && p <= BPAWN;
+    const bool pawn = p == WPAWN || p == BPAWN, king = p == WKING || p == BKING;
+    t.traits[p] = pawn ? kPawnTrait : king ? kKingTrait : 0;
+    t.sideSlot[p] = indexOf(p >= BKING ? offsetof(BitBoard, blackPieces) : offsetof(BitBoard, whitePieces));
+    t.kindSlot[p] = indexOf(kindOffset(p));
+    t.kingHome[p] = p == WKING ? E1 : p == BKING ? E8 : 0;
+    t.shares[p] = {{white, black, white || black, (white || black) && !pawn && !king},
+                   pawn ? ~0u : 0u,
+                   pawn,
+                   p == BPAWN ? 9 : 0,
+                   0};
+  }
+  return t;
+}
+constexpr CodeTables kCodes = codeTables();
+constexpr const uint8_t (&kTraits)[16] = kCodes.traits;
+inline Bitboard& kindOf(BitBoard& b, size_t code) { return slotOf(b, kCodes.kindSlot[code]); }
+inline Bitboard& sideOf(BitBoard& b, size_t code) { return slotOf(b, kCodes.sideSlot[code]); }
+
+static_assert(offsetof(BitBoard, blackPawnsOnFile) == offsetof(BitBoard, whitePawnsOnFile) + 9 * sizeof(int),
+              "the black file counters follow the white ones");
+
+// A file counter by index from the first white one (see CodeShare::fileBase).
+inline int& pawnFileAt(BitBoard& b, size_t index) {
+  char* const first = reinterpret_cast<char*>(&b) + offsetof(BitBoard, whitePawnsOnFile);
+  return *reinterpret_cast<int*>(first + index * sizeof(int));
+}
 
 static_assert(offsetof(BitBoard, blackPieceCount) == offsetof(BitBoard, whitePieceCount) + sizeof(int) &&
                   offsetof(BitBoard, totalPieces) == offsetof(BitBoard, whitePieceCount) + 2 * sizeof(int) &&
@@ -122,10 +165,9 @@ static_assert(sameOffset(offsetof(BitBoard, blackShortCastle), offsetof(Move, sa
                   sizeof(Move) - kMoveBlock >= kSavedBytes,
               "the board's saved block and the move's saved fields agree");
 
-// The flag lies in the block's one gap, so it is set after the copy.
-inline void saveBlock(const BitBoard& __restrict b, Move* __restrict m, bool direct) {
+// The move's madeDirect lies in the block's one gap, so it is set after the copy.
+inline void saveBlock(const BitBoard& __restrict b, Move* __restrict m) {
   std::memcpy(&m->savedWhiteShortCastle, &b.whiteShortCastle, kSavedBytes);
-  m->madeDirect = direct;
 }
 
 // The keys, rights, en-passant square and fifty counter; material and the
@@ -263,7 +305,8 @@ inline void finishMove(BitBoard& b, int delta) {
   const PieceSquare(*keys)[16] = keyTable.pieceSquares;
   const int victim = pieceOn(b, to);
 
-  saveBlock(b, m, false);
+  saveBlock(b, m);
+  m->madeDirect = 0;
   movePieceKeys(b, keys, from, to, piece);
   loseCornerRights(b, from, to);
   kingLeavesHome(b, from, to, piece);
@@ -325,16 +368,32 @@ inline void finishMove(BitBoard& b, int delta) {
 }
 
 
+// What the direct path's unmake has to do besides the common steps, kept in
+// the move's madeDirect (0: the move went square by square).
+enum : uint8_t { kDirect = 1, kPawnShift = 2, kKingStep = 4, kRareUndo = 8 };
+
+// The square kept for a king whose bitboard has just changed: the first in
+// scan order, which for the one king standing on `square` is that square.
+inline int8_t firstKing(Bitboard kings, size_t square) {
+  const int8_t first = kings == squareBit[square] ? (int8_t)square : (int8_t)BitBoard::lsb(kings);
+#ifdef QUORVATH_CHECK_BOARD
+  assert(first == BitBoard::lsb(kings));
+#endif
+  return first;
+}
+
 // A king's square after its bitboard has changed: the first in scan order.
 inline void syncMovedKing(BitBoard& b, int p) {
   if (isKing(p)) syncKingSquare(b, p);
 }
 
-// Moves that touch a corner or move or take a king: rights, the castling
-// rook and king squares, once the common steps are done. The rooks as they
-// stood before come from the codes: on a consistent board the mover stood on
-// `from` and the victim on `to`.
-[[gnu::noinline]] void makeDirectRare(BitBoard& b, int from, int to, int piece, int victim) {
+// Moves that touch a corner while a right is left, take a king, or move one
+// from its home square: rights, the castling rook and king squares, once the
+// common steps are done. The rooks as they stood before come from the codes:
+// on a consistent board the mover stood on `from` and the victim on `to`.
+// Notes in the move what the unmake has to do for it.
+[[gnu::noinline]] void makeDirectRare(BitBoard& __restrict b, Move* __restrict m) {
+  const int from = (uint8_t)m->from, to = (uint8_t)m->to, piece = m->piece, victim = m->captured;
   const Bitboard toBit = squareBit[to], moved = squareBit[from] | toBit;
   if (moved & kCorners) {
     Bitboard white = b.whiteRooks, black = b.blackRooks;
@@ -347,52 +406,88 @@ inline void syncMovedKing(BitBoard& b, int p) {
   kingLeavesHome(b, from, to, piece);
   syncMovedKing(b, piece);
   syncMovedKing(b, victim);
+  if (isKing(piece) || isKing(victim)) m->madeDirect |= kRareUndo;
+}
+
+inline bool anyCastlingRight(const BitBoard& b) {
+  uint32_t rights;
+  std::memcpy(&rights, &b.whiteShortCastle, sizeof rights);
+  return rights != 0;
+}
+
+// A move that touches a corner or moves or takes a king, once the common
+// steps are done. Most are a king's step away from home that takes no king
+// and leaves the rights as they are, or a corner move with no right left:
+// those are done here.
+inline void kingOrCorner(BitBoard& __restrict b, Move* __restrict m, size_t from, size_t to, size_t piece,
+                         size_t victim) {
+  const bool rightsAtStake = ((squareBit[from] | squareBit[to]) & kCorners) && anyCastlingRight(b);
+  if (!rightsAtStake && !(kTraits[victim] & kKingTrait)) {
+    if (!(kTraits[piece] & kKingTrait)) return;
+    if (from != kCodes.kingHome[piece]) {
+      kingSquareOf(b, piece) = firstKing(kindOf(b, piece), to);
+      m->madeDirect |= kKingStep;
+      return;
+    }
+  }
+  makeDirectRare(b, m);
 }
 
 // The direct make. On a consistent board the mover's bit is set on `from`
 // and clear on `to` (the victim's is cleared first), so flipping both bits
-// moves it. Every step of the common case is in line and the rare ones come
-// last, so that no value has to outlive a call.
-inline void makeDirect(BitBoard& b, Move* m, size_t from, size_t to, size_t piece) {
+// moves it. The moves that touch a corner or a king have their own copy
+// (kingOrCorner true), so that the common one carries no value past its steps.
+template <bool kKingOrCorner>
+inline void makeDirect(BitBoard& __restrict b, Move* __restrict m, size_t from, size_t to, size_t piece,
+                       size_t victim) {
   const Bitboard toBit = squareBit[to], moved = squareBit[from] | toBit;
   const PieceSquare(*keys)[16] = keyTable.pieceSquares;
-  const size_t victim = (uint8_t)b.mailbox[to];
   m->captured = (int8_t)victim;
+  m->madeDirect = kDirect;
 
   const uint32_t change = keys[from][piece].key ^ keys[to][piece].key;
   b.hashKey ^= change;
   b.placementSum += keys[to][piece].placement - keys[from][piece].placement;
   b.mailbox[from] = EMPTY;
   b.mailbox[to] = (int8_t)piece;
-  b.*kKinds[piece] ^= moved;
-  b.*kShares[piece].side ^= moved;
+  kindOf(b, piece) ^= moved;
+  sideOf(b, piece) ^= moved;
   finishMove(b, 1);
+  // A pawn's steps first, so that its values are done with before the victim's.
+  if (kTraits[piece] & kPawnTrait) {
+    b.pawnHashKey ^= change;
+    if (fileOf[from] != fileOf[to]) {
+      int* files = pawnsOnFile(b, (int)piece);
+      --files[fileOf[from]];
+      ++files[fileOf[to]];
+      m->madeDirect = kDirect | kPawnShift;
+    }
+    b.fiftyCounter = 0;
+    b.enPassantSquare = doubleStepSquare((int)piece, (int)from, (int)to);
+  } else {
+    ++b.fiftyCounter;
+    b.enPassantSquare = 0;
+  }
 
-  const unsigned traits = kTraits[piece] | kTraits[victim];
   if (victim != EMPTY) {
-    const CodeShare& taken = kShares[victim];
+    const CodeShare& taken = kCodes.shares[victim];
     const uint32_t key = keys[to][victim].key;
     b.hashKey ^= key;
     b.pawnHashKey ^= key & taken.pawnKeyMask;
     b.material = addMaterial(b.material, -b.pieceValue[victim]);
     b.placementSum -= keys[to][victim].placement;
-    b.*kKinds[victim] ^= toBit;
-    b.*taken.side ^= toBit;
+    kindOf(b, victim) ^= toBit;
+    sideOf(b, victim) ^= toBit;
     addCounts(b, taken.counts, -1);
-    (b.*taken.pawnFiles)[fileOf[to]] -= taken.pawns;
+    pawnFileAt(b, taken.fileBase + fileOf[to]) -= taken.pawns;
     b.fiftyCounter = 0;
-  } else {
-    ++b.fiftyCounter;
   }
-  if (kTraits[piece] & kPawnTrait) {
-    b.pawnHashKey ^= change;
-    shiftPawnFile(b, (int)piece, (int)from, (int)to);
-    b.fiftyCounter = 0;
-    b.enPassantSquare = doubleStepSquare((int)piece, (int)from, (int)to);
-  } else {
-    b.enPassantSquare = 0;
-  }
-  if ((moved & kCorners) || (traits & kKingTrait)) makeDirectRare(b, (int)from, (int)to, (int)piece, (int)victim);
+  if (kKingOrCorner) kingOrCorner(b, m, from, to, piece, victim);
+}
+
+[[gnu::noinline]] void makeDirectKingOrCorner(BitBoard& __restrict b, Move* __restrict m, size_t from, size_t to,
+                                              size_t piece, size_t victim) {
+  makeDirect<true>(b, m, from, to, piece, victim);
 }
 
 // The castling rook back and the king squares. The rook's squares change the
@@ -404,30 +499,42 @@ inline void makeDirect(BitBoard& b, Move* m, size_t from, size_t to, size_t piec
   syncMovedKing(b, m->captured);
 }
 
+// What makeDirect noted beyond the common steps.
+// Out of line, it reads the move again, so that the common unmake needs few
+// registers.
+[[gnu::noinline]] void unmakeDirectSteps(BitBoard& __restrict b, const Move* __restrict m) {
+  const unsigned undo = m->madeDirect;
+  const size_t from = (uint8_t)m->from, to = (uint8_t)m->to, piece = (uint8_t)m->piece;
+  if (undo & kPawnShift) {
+    int* files = pawnsOnFile(b, (int)piece);
+    --files[fileOf[to]];
+    ++files[fileOf[from]];
+  }
+  if (undo & kKingStep) kingSquareOf(b, piece) = firstKing(kindOf(b, piece), from);
+  if (undo & kRareUndo) unmakeDirectRare(b, m);
+}
+
 // The mirror of makeDirect on the board it left; the saved block brings back
 // material and the placement sum with the keys.
-inline void unmakeDirect(BitBoard& b, const Move* m) {
-  const unsigned from = (uint8_t)m->from, to = (uint8_t)m->to;
-  const int piece = m->piece, captured = m->captured;
+inline void unmakeDirect(BitBoard& __restrict b, const Move* __restrict m, unsigned undo) {
+  const size_t from = (uint8_t)m->from, to = (uint8_t)m->to;
+  const size_t piece = (uint8_t)m->piece, captured = (uint8_t)m->captured;
   const Bitboard toBit = squareBit[to], moved = squareBit[from] | toBit;
 
   restoreState(b, m, true);
   b.mailbox[from] = (int8_t)piece;
   b.mailbox[to] = (int8_t)captured;
-  const CodeShare& mover = kShares[(uint8_t)piece];
-  b.*kKinds[piece] ^= moved;
-  b.*mover.side ^= moved;
+  kindOf(b, piece) ^= moved;
+  sideOf(b, piece) ^= moved;
   finishMove(b, -1);
-  (b.*mover.pawnFiles)[fileOf[to]] -= mover.pawns;
-  (b.*mover.pawnFiles)[fileOf[from]] += mover.pawns;
   if (captured != EMPTY) {
-    const CodeShare& taken = kShares[captured];
-    b.*kKinds[captured] ^= toBit;
-    b.*taken.side ^= toBit;
+    const CodeShare& taken = kCodes.shares[captured];
+    kindOf(b, captured) ^= toBit;
+    sideOf(b, captured) ^= toBit;
     addCounts(b, taken.counts, 1);
-    (b.*taken.pawnFiles)[fileOf[to]] += taken.pawns;
+    pawnFileAt(b, taken.fileBase + fileOf[to]) += taken.pawns;
   }
-  if ((kTraits[(uint8_t)piece] | kTraits[(uint8_t)captured]) & kKingTrait) unmakeDirectRare(b, m);
+  if (__builtin_expect(undo != kDirect, 0)) unmakeDirectSteps(b, m);
 }
 
 }  // namespace
@@ -446,14 +553,19 @@ void BitBoard::MakeMove(Move* m) {
       (mailbox[(uint8_t)from] != piece)) {
     makeBySquares(*this, m);
   } else {
-    saveBlock(*this, m, true);
-    makeDirect(*this, m, (uint8_t)from, (uint8_t)to, (uint8_t)piece);
+    saveBlock(*this, m);
+    const size_t victim = (uint8_t)mailbox[(uint8_t)to];
+    const Bitboard moved = squareBit[(uint8_t)from] | squareBit[(uint8_t)to];
+    if (__builtin_expect((moved & kCorners) || ((kTraits[(uint8_t)piece] | kTraits[victim]) & kKingTrait), 0))
+      makeDirectKingOrCorner(*this, m, (uint8_t)from, (uint8_t)to, (uint8_t)piece, victim);
+    else
+      makeDirect<false>(*this, m, (uint8_t)from, (uint8_t)to, (uint8_t)piece, victim);
   }
   QUORVATH_ASSERT_BOARD(this);
 }
 
 void BitBoard::UnmakeMove(Move* m) {
-  if (m->madeDirect) unmakeDirect(*this, m);
+  if (const unsigned undo = m->madeDirect) unmakeDirect(*this, m, undo);
   else unmakeBySquares(*this, m);
   QUORVATH_ASSERT_BOARD(this);
 }

@@ -23,7 +23,8 @@ class Move {
   uint32_t savedHashKey;
   uint32_t savedPawnHashKey;
   int8_t savedEnPassantSquare;
-  // Set by MakeMove when it took the direct path, which its unmake mirrors.
+  // Set by MakeMove: 0 when it went square by square, else the direct path's
+  // note of what its unmake has to do besides the common steps.
   uint8_t madeDirect;
   int16_t savedMaterial;
   int32_t savedFiftyCounter;
