@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "board/output.h"
@@ -54,6 +55,18 @@ bool readFile(const char* path, std::string& bytes, std::string& reason) {
 OpeningBook::OpeningBook() : random_(std::random_device{}()) {}
 
 void OpeningBook::load(const char* path) {
+  // Under a tight memory limit the book is left out rather than the engine
+  // ended.
+  try {
+    loadEntries(path);
+  } catch (const std::bad_alloc&) {
+    entries_.clear();
+    entries_.shrink_to_fit();
+    out::printf("Opening book %s ignored: there is not enough memory to read it\n", path);
+  }
+}
+
+void OpeningBook::loadEntries(const char* path) {
   entries_.clear();
   std::string bytes;
   std::string reason;

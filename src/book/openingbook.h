@@ -25,7 +25,7 @@ class OpeningBook {
 
   // Replaces the book by the named file. No file: an empty book. A file
   // that cannot be read or is no whole number of entries gives one line and
-  // an empty book.
+  // an empty book, as does one there is not enough memory to read.
   void load(const char* path);
 
   std::size_t size() const { return entries_.size(); }
@@ -39,6 +39,7 @@ class OpeningBook {
   Move* pick(BitBoard* board);
 
  private:
+  void loadEntries(const char* path);
   std::vector<BookEntry> entries_;
   std::string chosen_;
   std::mt19937_64 random_;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "board/output.h"
@@ -54,7 +55,17 @@ int runEngine(int32_t mask, bool ponderOff, const std::string& bookName) {
     out::flush();
     return 0;
   }
-  theInterface = new InterfaceX();
+  try {
+    theInterface = new InterfaceX();
+  } catch (const std::bad_alloc&) {
+    // An address-space limit may leave room for the tables but not for the
+    // board and search: end as an engine without tables does.
+    std::fprintf(stderr, "quorvath: not enough memory to start; ending\n");
+    delete theHash;
+    theHash = nullptr;
+    out::flush();
+    return 0;
+  }
   theInterface->PrintHelp();
   theInterface->book.choose(bookName);
   if (ponderOff) theInterface->Easy();

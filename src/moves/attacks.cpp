@@ -1,10 +1,13 @@
 // Attack detection. Knights, kings and pawns are looked up from the target
 // square (the relations are symmetric); sliders by the first piece on each
 // line, and only on lines that hold a slider of the right kind at all.
+#include <cassert>
+
 #include "moves/attackinfo.h"
 #include "moves/rays.h"
 #include "moves/rules.h"
 #include "moves/sides.h"
+#include "moves/slidertable.h"
 
 namespace {
 // The sliders among `sliders` that see the square along directions first..last.
@@ -17,6 +20,7 @@ Bitboard sliderAttackers(int square, Bitboard sliders, Bitboard occupied, int fi
   return found;
 }
 
+#if !defined(QUORVATH_SLIDER_TABLE)
 // True when the first piece along d is one of the sliders; lines without
 // any such slider are not followed at all.
 bool seenAlong(int d, int square, Bitboard sliders, Bitboard occupied) {
@@ -24,6 +28,7 @@ bool seenAlong(int d, int square, Bitboard sliders, Bitboard occupied) {
   int s = firstBlocker(d, square, occupied);
   return s && (sliders & bitOf(s));
 }
+#endif
 
 template <int Attacker>
 bool attackedByArmy(const BitBoard* board, int square, Bitboard occupied) {
@@ -31,16 +36,27 @@ bool attackedByArmy(const BitBoard* board, int square, Bitboard occupied) {
   if (board->knightAttacks[square] & A::knights(board)) return true;
   if (board->kingAttacks[square] & A::king(board)) return true;
   if (attackdetail::kPawnAttackers.squares[Attacker][square] & A::pawns(board)) return true;
-  // Lines of a kind are followed only when a slider of that kind stands on one.
   Bitboard straight = A::rooks(board) | A::queens(board);
+  Bitboard diagonal = A::bishops(board) | A::queens(board);
+#if defined(QUORVATH_SLIDER_TABLE)
+  // A slider's reach from the square is one look-up.
+  const bool seen = (kSliderTable.reach(0, square, occupied) & straight) != 0 ||
+                    (kSliderTable.reach(1, square, occupied) & diagonal) != 0;
+#ifdef QUORVATH_CHECK_BOARD
+  assert(seen == (sliderAttackers(square, straight, occupied, EAST, SOUTH) != 0 ||
+                  sliderAttackers(square, diagonal, occupied, NORTH_EAST, SOUTH_EAST) != 0));
+#endif
+  return seen;
+#else
+  // Lines of a kind are followed only when a slider of that kind stands on one.
   if (kLines.lines[0][square] & straight)
     for (int d = EAST; d <= SOUTH; ++d)
       if (seenAlong(d, square, straight, occupied)) return true;
-  Bitboard diagonal = A::bishops(board) | A::queens(board);
   if (kLines.lines[1][square] & diagonal)
     for (int d = NORTH_EAST; d <= SOUTH_EAST; ++d)
       if (seenAlong(d, square, diagonal, occupied)) return true;
   return false;
+#endif
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "moves/generate.h"
 #include "moves/rules.h"
+#include "moves/slidertable.h"
 
 namespace {
 template <int Colour, class Sink>
@@ -64,28 +65,54 @@ inline Bitboard nearestDown(Bitboard line) { return (Bitboard(1) << (63 ^ __buil
 #endif
 
 // One capture at most per line: the first piece met, when it is an enemy.
-// The four nearest pieces are found without branching, and a slider that
-// sees no enemy is done after one test.
+// The plain way: the four nearest pieces, found without branching.
+template <int FirstDir>
+[[gnu::always_inline]] inline void nearestEnemies(int from, Bitboard enemy, Bitboard occupied, Bitboard (&found)[4]) {
+  static_assert(ascending(FirstDir) && !ascending(FirstDir + 1) && ascending(FirstDir + 2) &&
+                !ascending(FirstDir + 3), "lines alternate: climbing, falling, climbing, falling");
+  found[0] = nearestUp(kRays.ray[FirstDir][from] & occupied) & enemy;
+  found[1] = nearestDown(kRays.ray[FirstDir + 1][from] & occupied) & enemy;
+  found[2] = nearestUp(kRays.ray[FirstDir + 2][from] & occupied) & enemy;
+  found[3] = nearestDown(kRays.ray[FirstDir + 3][from] & occupied) & enemy;
+}
+
+#if defined(QUORVATH_SLIDER_TABLE)
+// The slider's whole reach is looked up and tested against the enemy at
+// once: most sliders take nothing. A slider that does has its targets split
+// by line, at most one on each, in the order of the lines.
+template <int FirstDir>
+[[gnu::always_inline]] inline bool sliderTargets(int from, Bitboard enemy, Bitboard occupied, Bitboard (&found)[4]) {
+  const Bitboard targets = kSliderTable.reach(FirstDir / 4, from, occupied) & enemy;
+#ifdef QUORVATH_CHECK_BOARD
+  Bitboard plain[4];
+  nearestEnemies<FirstDir>(from, enemy, occupied, plain);
+  assert(targets == (plain[0] | plain[1] | plain[2] | plain[3]));
+#endif
+  if (!targets) return false;
+  for (int i = 0; i < 4; ++i) found[i] = targets & kRays.ray[FirstDir + i][from];
+  return true;
+}
+#else
+// A slider with no enemy on any of its diagonals takes nothing. A rank and
+// a file between them nearly always hold an enemy: for rooks and queens
+// along lines the test would only cost.
+template <int FirstDir>
+[[gnu::always_inline]] inline bool sliderTargets(int from, Bitboard enemy, Bitboard occupied, Bitboard (&found)[4]) {
+  if (FirstDir != EAST && !(kLines.lines[FirstDir / 4][from] & enemy)) return false;
+  nearestEnemies<FirstDir>(from, enemy, occupied, found);
+  return (found[0] | found[1] | found[2] | found[3]) != 0;
+}
+#endif
+
 template <int FirstDir, class Sink>
 [[gnu::always_inline]] inline void sliderCaptures(Sink& sink, Bitboard sliders, Bitboard alone, int8_t aloneCode,
                     int8_t queenCode, Bitboard enemy, Bitboard occupied) {
-  static_assert(ascending(FirstDir) && !ascending(FirstDir + 1) && ascending(FirstDir + 2) &&
-                !ascending(FirstDir + 3), "lines alternate: climbing, falling, climbing, falling");
   forEachSquare(sliders, [&](int from) QUORVATH_INLINE {
-    // A slider with no enemy on any of its diagonals takes nothing. A rank
-    // and a file between them nearly always hold an enemy: for rooks and
-    // queens along lines the test would only cost.
-    if (FirstDir != EAST && !(kLines.lines[FirstDir / 4][from] & enemy)) return;
-    const Bitboard first = nearestUp(kRays.ray[FirstDir][from] & occupied) & enemy;
-    const Bitboard second = nearestDown(kRays.ray[FirstDir + 1][from] & occupied) & enemy;
-    const Bitboard third = nearestUp(kRays.ray[FirstDir + 2][from] & occupied) & enemy;
-    const Bitboard fourth = nearestDown(kRays.ray[FirstDir + 3][from] & occupied) & enemy;
-    if (!(first | second | third | fourth)) return;
+    Bitboard found[4];
+    if (!sliderTargets<FirstDir>(from, enemy, occupied, found)) return;
     const auto origin = sink.origin(from, (alone & bitOf(from)) ? aloneCode : queenCode);
-    if (first) sink.add(origin, lowSquare(first));
-    if (second) sink.add(origin, lowSquare(second));
-    if (third) sink.add(origin, lowSquare(third));
-    if (fourth) sink.add(origin, lowSquare(fourth));
+    for (const Bitboard target : found)
+      if (target) sink.add(origin, lowSquare(target));
   });
 }
 

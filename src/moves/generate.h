@@ -5,6 +5,7 @@
 #define QUORVATH_GENERATE_H
 
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -69,40 +70,46 @@ template <bool Captures, class Generate>
 }
 
 // The same pushes and scores into a ScoredMoves, for the search: a packed
-// record and a score per move, no allocation, and the first pick tracked as
-// ListSink tracks it.
+// record and a score per move, no allocation, and the first pick the one
+// ListSink tracks.
 template <bool Captures>
 struct ArraySink {
   using Scorer = MoveScorer<Captures ? TableReads::kOnMatch : TableReads::kAtOnce>;
-  using Origin = typename Scorer::Origin;
+  // The scorer's share and the record's bytes for square and piece, which
+  // every target of the piece shares.
+  struct Origin {
+    typename Scorer::Origin scored;
+    uint64_t head;
+  };
   static constexpr bool kCountsSets = false;
   BitBoard* board;
   Scorer scorer;
   ScoredMoves& out;
-  int count = 0;
-  int best = -1;
-  int32_t bestScore = ScoredMoves::kTaken;
+  // As wide as an address, so that indexing the records needs no widening.
+  std::ptrdiff_t count = 0;
 
   ArraySink(BitBoard* b, int ply, ScoredMoves& o) : board(b), scorer(ply, b), out(o) {}
-  [[gnu::always_inline]] Origin origin(int from, int8_t piece) const { return scorer.origin(from, piece); }
+  [[gnu::always_inline]] Origin origin(int from, int8_t piece) const {
+    return {scorer.origin(from, piece), Move::packed(static_cast<int8_t>(from), 0, 0, 0, piece)};
+  }
   [[gnu::always_inline]] void add(int from, int to, int8_t piece, int8_t promotion = 0, int8_t victim = 0) {
     add(origin(from, piece), to, promotion, victim);
   }
   [[gnu::always_inline]] void add(const Origin& o, int to, int8_t promotion = 0, int8_t victim = 0) {
-    const int32_t score = Captures ? scorer.scoreCapture(o, to) : scorer.scoreQuiet(o, to);
-    out.moves[count] = Move::packed(static_cast<int8_t>(o.from), static_cast<int8_t>(to), promotion, victim, o.piece);
+    const int32_t score = Captures ? scorer.scoreCapture(o.scored, to) : scorer.scoreQuiet(o.scored, to);
+    out.moves[count] = o.head | Move::packed(0, static_cast<int8_t>(to), promotion, victim, 0);
     out.scores[count] = score;
-    // A later push stands nearer a list's head, so it wins ties.
-    const bool better = score >= bestScore;
-    best = better ? count : best;
-    bestScore = better ? score : bestScore;
     ++count;
   }
-  // The count, the first pick and the padding of the last group of four.
+  // The padding of the last group of four (four slots from the end, which
+  // the scores' spare room always holds), the count and the first pick:
+  // found over the scores once, which costs less than a compare per push
+  // and keeps two registers free for the generator.
   void finish() {
-    out.count = count;
-    out.best = best;
-    for (int i = count; i < ((count + 3) & ~3); ++i) out.scores[i] = ScoredMoves::kTaken;
+    int32_t* const pad = out.scores + count;
+    for (int i = 0; i < 4; ++i) pad[i] = ScoredMoves::kTaken;
+    out.count = static_cast<int>(count);
+    out.best = count ? out.lastBest(static_cast<int>(count)) : -1;
   }
 };
 

@@ -6,6 +6,7 @@
 
 #include "moves/generate.h"
 #include "moves/rules.h"
+#include "moves/slidertable.h"
 
 namespace {
 template <int Colour, class Sink>
@@ -58,15 +59,28 @@ template <int Dir, class Sink, class Origin>
 }
 
 // Every empty square along each line, nearest first, up to the first piece.
+// With the slider table the whole reach is one look-up, split by line.
 template <int FirstDir, class Sink>
 [[gnu::always_inline]] inline void sliderMoves(Sink& sink, Bitboard sliders, Bitboard alone, int8_t aloneCode,
                  int8_t queenCode, Bitboard occupied) {
   forEachSquare(sliders, [&](int from) QUORVATH_INLINE {
     const auto origin = sink.origin(from, (alone & bitOf(from)) ? aloneCode : queenCode);
+#if defined(QUORVATH_SLIDER_TABLE)
+    const Bitboard empty = kSliderTable.reach(FirstDir / 4, from, occupied) & ~occupied;
+#ifdef QUORVATH_CHECK_BOARD
+    assert(empty == (emptyRun<FirstDir>(from, occupied) | emptyRun<FirstDir + 1>(from, occupied) |
+                     emptyRun<FirstDir + 2>(from, occupied) | emptyRun<FirstDir + 3>(from, occupied)));
+#endif
+    addRun<FirstDir>(sink, origin, empty & kRays.ray[FirstDir][from]);
+    addRun<FirstDir + 1>(sink, origin, empty & kRays.ray[FirstDir + 1][from]);
+    addRun<FirstDir + 2>(sink, origin, empty & kRays.ray[FirstDir + 2][from]);
+    addRun<FirstDir + 3>(sink, origin, empty & kRays.ray[FirstDir + 3][from]);
+#else
     addRun<FirstDir>(sink, origin, emptyRun<FirstDir>(from, occupied));
     addRun<FirstDir + 1>(sink, origin, emptyRun<FirstDir + 1>(from, occupied));
     addRun<FirstDir + 2>(sink, origin, emptyRun<FirstDir + 2>(from, occupied));
     addRun<FirstDir + 3>(sink, origin, emptyRun<FirstDir + 3>(from, occupied));
+#endif
   });
 }
 

@@ -82,7 +82,10 @@ template <typename Visit>
 [[gnu::always_inline]] inline void forEachSquare(Bitboard b, Visit visit) {
   for (Bitboard r = groupsReversed(b); r; r &= r - 1) {
     const int i = __builtin_ctzll(r);
-    visit(((i & 48) ^ 48) + (i & 15) + 1);
+    const int square = ((i & 48) ^ 48) + (i & 15) + 1;
+    // Said outright, so that the square indexes tables without a widening.
+    if (square < 1 || square > 64) __builtin_unreachable();
+    visit(square);
   }
 }
 

@@ -7,6 +7,11 @@
 
 #include <climits>
 #include <cstdint>
+#if defined(__SSE4_1__)
+#include <smmintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 struct ScoredMoves {
   // Room for every move of any set-up position, as for the flat sinks.
@@ -21,6 +26,45 @@ struct ScoredMoves {
   // The slot a best-first pick takes first (the highest score, the latest
   // pushed on ties), -1 when the list is empty.
   int best = -1;
+
+  // The plain way: the last of the first n slots with the highest score.
+  int walkedBest(int n) const {
+    int b = 0;
+    for (int i = 1; i < n; ++i)
+      if (scores[i] >= scores[b]) b = i;
+    return b;
+  }
+
+#if defined(__SSE2__)
+  // The same slot for n > 0, the slots from n to the end of its group of
+  // four holding kTaken: the maximum over the groups, then the last group
+  // with a slot equal to it.
+  int lastBest(int n) const {
+    const int end = (n + 3) & ~3;
+    __m128i top = group(0);
+    for (int g = 4; g < end; g += 4) top = larger(top, group(g));
+    top = larger(top, _mm_shuffle_epi32(top, _MM_SHUFFLE(1, 0, 3, 2)));
+    top = larger(top, _mm_shuffle_epi32(top, _MM_SHUFFLE(2, 3, 0, 1)));
+    for (int g = end - 4;; g -= 4) {
+      const int equal = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(group(g), top)));
+      if (equal) return g + 31 - __builtin_clz(static_cast<unsigned>(equal));
+    }
+  }
+
+ private:
+  static __m128i larger(__m128i a, __m128i b) {
+#if defined(__SSE4_1__)
+    return _mm_max_epi32(a, b);
+#else
+    // SSE2 has no signed maximum of 32-bit lanes: a compare and a blend.
+    const __m128i greater = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(greater, a), _mm_andnot_si128(greater, b));
+#endif
+  }
+  __m128i group(int g) const { return _mm_load_si128(reinterpret_cast<const __m128i*>(scores + g)); }
+#else
+  int lastBest(int n) const { return walkedBest(n); }
+#endif
 };
 
 #endif

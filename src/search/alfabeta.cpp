@@ -136,14 +136,15 @@ int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool 
     }
     Move* move = picker.next();
     if (!move) break;
-    if (horizon && failsHighUnplayed(board, watch, move, alpha, beta)) {
+    const bool tested = watch.needsTest(move);
+    if (horizon && failsHighUnplayed(board, tested, move, alpha, beta)) {
       if (countFailHighs(1, searchedLegal)) return 0;
       continue;
     }
     board->MakeMove(move);
     prefetchEntries(board, ply + 1 < depth);
     pushRepeat(board->hashKey);
-    if (watch.leftKingAttacked(board, mover, move)) {
+    if (watch.leftKingAttacked(board, mover, move, tested)) {
       board->UnmakeMove(move);
       popRepeat();
       continue;

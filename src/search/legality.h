@@ -69,7 +69,6 @@ class KingWatch {
   }
   bool inCheck() const { return inCheck_; }
 
-  // As leftKingAttacked, for a move of this node just made.
   // Whether a move of this node needs its legality tested at all. Square s
   // is bit s % 64 of doubtful_, so that the test is one bit test of the
   // square, which reads its index modulo 64.
@@ -81,8 +80,11 @@ class KingWatch {
     return doubtful || move->enPassantVictim != 0;
   }
 
-  bool leftKingAttacked(BitBoard* board, uint8_t mover, const Move* move) const {
-    if (!needsTest(move)) {
+  // As leftKingAttacked, for a move of this node just made, whose
+  // needsTest is `tested`.
+  bool leftKingAttacked(BitBoard* board, uint8_t mover, const Move* move, bool tested) const {
+    assert(tested == needsTest(move));
+    if (!tested) {
 #ifdef QUORVATH_CHECK_BOARD
       assert(!kingAttacked(board, mover));  // no ray to the king was opened
 #endif

@@ -7,11 +7,6 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE4_1__)
-#include <smmintrin.h>
-#elif defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "board/move.h"
 #include "moves/movelist.h"
@@ -33,8 +28,9 @@ inline void tradeWithHead(MoveNode* head, MoveNode* chosen) {
 // Search::selectMove takes them from a list. The records lie in push order,
 // so the list's head is the last one left: the pick is the highest score
 // nearest the end, which then takes the last record's place while the end
-// moves down by one. The first pick was found while pushing; the later ones
-// compare the scores four at a time, the slots past the end holding kTaken.
+// moves down by one. The first pick was found when the records were
+// finished; the later ones compare the scores four at a time
+// (ScoredMoves::lastBest), the slots past the end holding kTaken.
 // Only the picked move becomes a Move, which the picker keeps until the next
 // pick.
 class ArrayPicker {
@@ -66,41 +62,8 @@ class ArrayPicker {
 
  private:
   // The plain way: the last slot of the highest score.
-  int walkedSlot() const {
-    int best = 0;
-    for (int i = 1; i < left_; ++i)
-      if (moves_.scores[i] >= moves_.scores[best]) best = i;
-    return best;
-  }
-
-#if defined(__SSE2__)
-  static __m128i larger(__m128i a, __m128i b) {
-#if defined(__SSE4_1__)
-    return _mm_max_epi32(a, b);
-#else
-    // SSE2 has no signed maximum of 32-bit lanes: a compare and a blend.
-    const __m128i greater = _mm_cmpgt_epi32(a, b);
-    return _mm_or_si128(_mm_and_si128(greater, a), _mm_andnot_si128(greater, b));
-#endif
-  }
-  static __m128i group(const int32_t* g) { return _mm_load_si128(reinterpret_cast<const __m128i*>(g)); }
-
-  // The maximum over the groups, then the last group with a slot equal to it.
-  int bestSlot() const {
-    const int32_t* const scores = moves_.scores;
-    const int end = (left_ + 3) & ~3;
-    __m128i top = group(scores);
-    for (int g = 4; g < end; g += 4) top = larger(top, group(scores + g));
-    top = larger(top, _mm_shuffle_epi32(top, _MM_SHUFFLE(1, 0, 3, 2)));
-    top = larger(top, _mm_shuffle_epi32(top, _MM_SHUFFLE(2, 3, 0, 1)));
-    for (int g = end - 4;; g -= 4) {
-      const int equal = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(group(scores + g), top)));
-      if (equal) return g + 31 - __builtin_clz(static_cast<unsigned>(equal));
-    }
-  }
-#else
-  int bestSlot() const { return walkedSlot(); }
-#endif
+  int walkedSlot() const { return moves_.walkedBest(left_); }
+  int bestSlot() const { return moves_.lastBest(left_); }
 
   ScoredMoves& moves_;
   int left_ = 0;

@@ -62,15 +62,13 @@ inline bool childFailsHighOnFigures(int16_t material, int men, bool childWhite, 
   return static_cast<int16_t>(stand) >= childAlpha && static_cast<int16_t>(stand) >= childBeta;
 }
 
-// The same for the child of a move, from the board before the move. Only for
-// a move the direct make plays (its piece on its origin, no promotion, no en
-// passant).
+// The same for the child of a move generated on this board, from the board
+// before the move: the direct make plays it (its piece on its origin) unless
+// it promotes or takes en passant, which are left out.
 inline bool childFailsHighOnMaterial(const BitBoard* b, const Move* move, int16_t alpha, int16_t beta) {
-  const unsigned from = static_cast<uint8_t>(move->from), to = static_cast<uint8_t>(move->to);
-  if ((move->promotion != 0) | (move->enPassantVictim != 0) | (from == to) | (move->piece == EMPTY) |
-      (b->mailbox[from] != move->piece))
-    return false;
-  const int victim = b->mailbox[to];
+  if ((move->promotion != 0) | (move->enPassantVictim != 0)) return false;
+  assert(move->from != move->to && move->piece != EMPTY && b->mailbox[static_cast<uint8_t>(move->from)] == move->piece);
+  const int victim = b->mailbox[static_cast<uint8_t>(move->to)];
   const int16_t material = static_cast<int16_t>(b->material - b->pieceValue[victim]);
   return childFailsHighOnFigures(material, b->totalPieces - (victim != EMPTY), b->sideToMove != WHITE, alpha, beta);
 }
@@ -123,10 +121,10 @@ inline int countQuietFailHighs(BitBoard* b, int16_t alpha, int16_t beta) {
   return legal;
 }
 
-// A move of the node that is legal without a test and whose child fails
-// high on material is not played. Debug builds play it.
-inline bool failsHighUnplayed(BitBoard* b, const KingWatch& watch, Move* move, int16_t alpha, int16_t beta) {
-  if (watch.needsTest(move) || !childFailsHighOnMaterial(b, move, alpha, beta)) return false;
+// A move of the node that is legal without a test (`tested` false) and
+// whose child fails high on material is not played. Debug builds play it.
+inline bool failsHighUnplayed(BitBoard* b, bool tested, Move* move, int16_t alpha, int16_t beta) {
+  if (tested || !childFailsHighOnMaterial(b, move, alpha, beta)) return false;
 #ifdef QUORVATH_CHECK_BOARD
   const bool legal = playedChildFailsHigh(b, move, alpha, beta);
   assert(legal);

@@ -40,14 +40,15 @@ int16_t Search::searchCaptures(int16_t alpha, int16_t beta, int16_t stand) {
   ArrayPicker picker(moves);
   picker.start();
   while (Move* move = picker.next()) {
-    if (failsHighUnplayed(board, watch, move, alpha, beta)) {
+    const bool tested = watch.needsTest(move);
+    if (failsHighUnplayed(board, tested, move, alpha, beta)) {
       countNode(nodes);
       if (boundaryAbort()) return 0;
       continue;
     }
     board->MakeMove(move);
     prefetchEntries(board, false);
-    if (watch.leftKingAttacked(board, mover, move)) {
+    if (watch.leftKingAttacked(board, mover, move, tested)) {
       board->UnmakeMove(move);
       continue;
     }

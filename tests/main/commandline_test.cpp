@@ -229,6 +229,7 @@ TEST(CommandLineTest, AnAddressSpaceLimitNeverAbortsTheEngine) {
 #endif
   const Lines ours = {"quorvath: cannot start threads to clear the history; clearing it on one thread",
                       "quorvath: cannot start the input thread (Resource temporarily unavailable); ending",
+                      "quorvath: not enough memory to start; ending",
                       "Not enough memory for transposition tables."};
   for (const char* kb : {"12000", "16000", "24000", "32000", "60000", "120000"}) {
     for (const char* threads : {"", "OMP_NUM_THREADS=1 "}) {

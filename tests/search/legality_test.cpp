@@ -39,7 +39,7 @@ TEST(FastPathLegality, OneLineTestAgreesWithTheFullAttackTest) {
           const bool attackedAfter = kingAttacked(&board, side);
           EXPECT_EQ(leftKingAttacked(&board, side, n->move, inCheck), attackedAfter)
               << fen << " move " << (int)n->move->from << "-" << (int)n->move->to;
-          EXPECT_EQ(watch.leftKingAttacked(&board, side, n->move), attackedAfter)
+          EXPECT_EQ(watch.leftKingAttacked(&board, side, n->move, watch.needsTest(n->move)), attackedAfter)
               << fen << " move " << (int)n->move->from << "-" << (int)n->move->to << " watched";
           board.UnmakeMove(n->move);
         }
