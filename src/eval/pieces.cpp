@@ -226,18 +226,18 @@ uint64_t fileBytes(const BitBoard& b) {
 // a king beside such a file is exposed. Each file counts once for every side
 // without a pawn on it; only files holding heavy pieces can have a majority.
 int filesWithoutPawns(const BitBoard& b) {
-  const uint64_t files = fileBytes(b);
+  const uint64_t masks = fileBytes(b);
   // White's files in the low byte, black's in the next, for pawns and kings.
-  const unsigned noPawns = ~static_cast<unsigned>(files) & 0xFFFF;
-  const unsigned kingFiles = static_cast<unsigned>(files >> 16) & 0xFFFF;
+  const unsigned noPawns = ~static_cast<unsigned>(masks) & 0xFFFF;
+  const unsigned kingFiles = static_cast<unsigned>(masks >> 16) & 0xFFFF;
   const unsigned exposed = noPawns & (kingFiles | (kingFiles << 1 & 0xFEFE) | (kingFiles >> 1 & 0x7F7F));
   const int kings = kKingBesideOpenFile * (__builtin_popcount(exposed >> 8) - __builtin_popcount(exposed & 0xFF));
   const unsigned noWhite = noPawns & 0xFF;
   const unsigned noBlack = noPawns >> 8;
   const Bitboard whiteHeavy = b.whiteRooks | b.whiteQueens;
   const Bitboard blackHeavy = b.blackRooks | b.blackQueens;
-  const unsigned whiteFiles = static_cast<unsigned>(files >> 32) & 0xFF;
-  const unsigned blackFiles = static_cast<unsigned>(files >> 48) & 0xFF;
+  const unsigned whiteFiles = static_cast<unsigned>(masks >> 32) & 0xFF;
+  const unsigned blackFiles = static_cast<unsigned>(masks >> 48) & 0xFF;
   // With at most one heavy piece of a side on any file, a majority is a file
   // that only one side holds: counted with masks instead of file by file.
   if (__builtin_popcount(whiteFiles) == BitBoard::popCount(whiteHeavy) &&

@@ -39,9 +39,10 @@ bool attackedByArmy(const BitBoard* board, int square, Bitboard occupied) {
   Bitboard straight = A::rooks(board) | A::queens(board);
   Bitboard diagonal = A::bishops(board) | A::queens(board);
 #if defined(QUORVATH_SLIDER_TABLE)
-  // A slider's reach from the square is one look-up.
-  const bool seen = (kSliderTable.reach(0, square, occupied) & straight) != 0 ||
-                    (kSliderTable.reach(1, square, occupied) & diagonal) != 0;
+  // A slider's reach from the square is one look-up, made only when a slider
+  // of the kind stands on one of its lines.
+  const bool seen = ((kLines.lines[0][square] & straight) && (kSliderTable.reach(0, square, occupied) & straight)) ||
+                    ((kLines.lines[1][square] & diagonal) && (kSliderTable.reach(1, square, occupied) & diagonal));
 #ifdef QUORVATH_CHECK_BOARD
   assert(seen == (sliderAttackers(square, straight, occupied, EAST, SOUTH) != 0 ||
                   sliderAttackers(square, diagonal, occupied, NORTH_EAST, SOUTH_EAST) != 0));

@@ -6,7 +6,8 @@
 #ifndef QUORVATH_SLIDERTABLE_H
 #define QUORVATH_SLIDERTABLE_H
 
-#if defined(__BMI2__)
+// Only where the build found PEXT fast (CMakeLists.txt).
+#if defined(__BMI2__) && defined(QUORVATH_FAST_PEXT)
 #include <immintrin.h>
 
 #include <cstdint>
