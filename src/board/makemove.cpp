@@ -439,8 +439,7 @@ inline void kingOrCorner(BitBoard& __restrict b, Move* __restrict m, size_t from
 // (kingOrCorner true), so that the common one carries no value past its steps.
 template <bool kKingOrCorner>
 inline void makeDirect(BitBoard& __restrict b, Move* __restrict m, size_t from, size_t to, size_t piece,
-                       size_t victim) {
-  const Bitboard toBit = squareBit[to], moved = squareBit[from] | toBit;
+                       size_t victim, Bitboard toBit, Bitboard moved) {
   const PieceSquare(*keys)[16] = keyTable.pieceSquares;
   m->captured = (int8_t)victim;
   m->madeDirect = kDirect;
@@ -487,7 +486,8 @@ inline void makeDirect(BitBoard& __restrict b, Move* __restrict m, size_t from, 
 
 [[gnu::noinline]] void makeDirectKingOrCorner(BitBoard& __restrict b, Move* __restrict m, size_t from, size_t to,
                                               size_t piece, size_t victim) {
-  makeDirect<true>(b, m, from, to, piece, victim);
+  const Bitboard toBit = squareBit[to];
+  makeDirect<true>(b, m, from, to, piece, victim, toBit, squareBit[from] | toBit);
 }
 
 // The castling rook back and the king squares. The rook's squares change the
@@ -544,22 +544,23 @@ void BitBoard::saveState(Move* m) const {
 }
 
 void BitBoard::MakeMove(Move* m) {
-  const int from = m->from, to = m->to, piece = m->piece;
+  const size_t from = (uint8_t)m->from, to = (uint8_t)m->to, piece = (uint8_t)m->piece;
   // The plain case: the named piece stands on its origin (so the code is
   // valid), no en passant, no promotion. Promotions are rare enough to take
-  // the general path, which gives the same board.
-  // One branch for the five tests, which nearly always fail together.
-  if ((m->enPassantVictim != 0) | (m->promotion != 0) | (from == to) | (piece == EMPTY) |
-      (mailbox[(uint8_t)from] != piece)) {
+  // the general path, which gives the same board. A search never takes it,
+  // so each test has its own branch, which costs less than merging them.
+  if (__builtin_expect(m->enPassantVictim != 0 || m->promotion != 0 || piece == EMPTY ||
+                           (uint8_t)mailbox[from] != piece || from == to,
+                       0)) {
     makeBySquares(*this, m);
   } else {
     saveBlock(*this, m);
-    const size_t victim = (uint8_t)mailbox[(uint8_t)to];
-    const Bitboard moved = squareBit[(uint8_t)from] | squareBit[(uint8_t)to];
-    if (__builtin_expect((moved & kCorners) || ((kTraits[(uint8_t)piece] | kTraits[victim]) & kKingTrait), 0))
-      makeDirectKingOrCorner(*this, m, (uint8_t)from, (uint8_t)to, (uint8_t)piece, victim);
+    const size_t victim = (uint8_t)mailbox[to];
+    const Bitboard toBit = squareBit[to], moved = squareBit[from] | toBit;
+    if (__builtin_expect((moved & kCorners) || ((kTraits[piece] | kTraits[victim]) & kKingTrait), 0))
+      makeDirectKingOrCorner(*this, m, from, to, piece, victim);
     else
-      makeDirect<false>(*this, m, (uint8_t)from, (uint8_t)to, (uint8_t)piece, victim);
+      makeDirect<false>(*this, m, from, to, piece, victim, toBit, moved);
   }
   QUORVATH_ASSERT_BOARD(this);
 }
