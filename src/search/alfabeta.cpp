@@ -142,11 +142,13 @@ int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool 
       continue;
     }
     board->MakeMove(move);
-    prefetchEntries(board, ply + 1 < depth);
-    pushRepeat(board->hashKey);
+    prefetchEntries(board, !horizon);
+    // Quiescence never asks for repetitions: the stack is kept only for
+    // children that search.
+    if (!horizon) pushRepeat(board->hashKey);
     if (watch.leftKingAttacked(board, mover, move, tested)) {
       board->UnmakeMove(move);
-      popRepeat();
+      if (!horizon) popRepeat();
       continue;
     }
     searchedLegal = true;
@@ -161,7 +163,7 @@ int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool 
     countNode(nodes);
     --ply;
     board->UnmakeMove(move);
-    popRepeat();
+    if (!horizon) popRepeat();
     if (boundaryAbort()) return 0;
     if (v > alpha) {
       if (!nullMoveActive) ++ordering.history[move->from][move->to];
