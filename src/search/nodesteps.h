@@ -1,18 +1,17 @@
 // The per-node bookkeeping alfabeta and quiesence share: the child's
-// entries asked for early and the node count.
+// entries asked for early, the node count, and the children that fail high
+// on material, which are counted without being played.
 #ifndef QUORVATH_NODESTEPS_H
 #define QUORVATH_NODESTEPS_H
 
-#include <cstdint>
-
 #include <cassert>
+#include <cstdint>
 
 #include "board/bitboard.h"
 #include "board/hash.h"
 #include "board/move.h"
 #include "eval/evaluate.h"
 #include "moves/rules.h"
-#include "moves/scoredmoves.h"
 #include "search/legality.h"
 
 // The child node's first loads, asked for as soon as the move is made so
