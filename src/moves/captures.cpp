@@ -79,9 +79,12 @@ template <int FirstDir>
 #if defined(QUORVATH_SLIDER_TABLE)
 // The slider's whole reach is looked up and tested against the enemy at
 // once: most sliders take nothing. A slider that does has its targets split
-// by line, at most one on each, in the order of the lines.
+// by line, at most one on each, in the order of the lines. More than half
+// of the diagonal visits find no enemy on the diagonals at all, which one
+// test tells before the look-up; a rank and a file nearly always hold one.
 template <int FirstDir>
 [[gnu::always_inline]] inline bool sliderTargets(int from, Bitboard enemy, Bitboard occupied, Bitboard (&found)[4]) {
+  if (FirstDir != EAST && !(kLines.lines[1][from] & enemy)) return false;
   const Bitboard targets = kSliderTable.reach(FirstDir / 4, from, occupied) & enemy;
 #ifdef QUORVATH_CHECK_BOARD
   Bitboard plain[4];
