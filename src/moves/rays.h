@@ -38,12 +38,17 @@ struct RayTable {
 inline constexpr RayTable kRays{};
 
 // The four lines of a slider kind from every square: rank and file from EAST
-// on, the two diagonals from NORTH_EAST on.
+// on, the two diagonals from NORTH_EAST on; and the first two of them, the
+// rank and the a1-h8 diagonal.
 struct LineTable {
   Bitboard lines[2][65];
-  constexpr LineTable() : lines() {
+  Bitboard first[2][65];
+  constexpr LineTable() : lines(), first() {
     for (int s = 0; s <= 64; ++s)
-      for (int d = 0; d < 8; ++d) lines[d / 4][s] |= kRays.ray[d][s];
+      for (int d = 0; d < 8; ++d) {
+        lines[d / 4][s] |= kRays.ray[d][s];
+        if (d % 4 < 2) first[d / 4][s] |= kRays.ray[d][s];
+      }
   }
 };
 inline constexpr LineTable kLines{};
