@@ -82,12 +82,13 @@ template <int FirstDir>
 // find no enemy on the diagonals at all, which one test tells before the
 // look-up; a rank and a file nearly always hold one.
 template <int FirstDir>
-[[gnu::always_inline]] inline Bitboard sliderTargets(int from, Bitboard enemy, Bitboard occupied) {
-  if (FirstDir != EAST && !(kLines.lines[1][from] & enemy)) return 0;
-  const Bitboard targets = kSliderTable.reach(FirstDir / 4, from, occupied) & enemy;
+[[gnu::always_inline]] inline Bitboard sliderTargets(int index, Bitboard enemy, Bitboard occupied) {
+  constexpr int kind = FirstDir / 4;
+  if (FirstDir != EAST && !(kSliderTable.byScan[kind].lines[index] & enemy)) return 0;
+  const Bitboard targets = kSliderTable.reachAt(kind, index, occupied) & enemy;
 #ifdef QUORVATH_CHECK_BOARD
   Bitboard plain[4];
-  nearestEnemies<FirstDir>(from, enemy, occupied, plain);
+  nearestEnemies<FirstDir>(scanSquare(index), enemy, occupied, plain);
   assert(targets == (plain[0] | plain[1] | plain[2] | plain[3]));
 #endif
   return targets;
@@ -97,7 +98,8 @@ template <int FirstDir>
 // a file between them nearly always hold an enemy: for rooks and queens
 // along lines the test would only cost.
 template <int FirstDir>
-[[gnu::always_inline]] inline Bitboard sliderTargets(int from, Bitboard enemy, Bitboard occupied) {
+[[gnu::always_inline]] inline Bitboard sliderTargets(int index, Bitboard enemy, Bitboard occupied) {
+  const int from = scanSquare(index);
   if (FirstDir != EAST && !(kLines.lines[FirstDir / 4][from] & enemy)) return 0;
   Bitboard found[4];
   nearestEnemies<FirstDir>(from, enemy, occupied, found);
@@ -145,9 +147,9 @@ template <int FirstDir, class Sink>
 
 template <int FirstDir, class Sink>
 [[gnu::always_inline]] inline void sliderCaptures(Sink& sink, Bitboard sliders, Bitboard enemy, Bitboard occupied) {
-  forEachSquare(sliders, [&](int from) QUORVATH_INLINE {
-    const Bitboard targets = sliderTargets<FirstDir>(from, enemy, occupied);
-    if (targets) pushSliderTargets<FirstDir>(sink, from, targets, enemy, occupied);
+  forEachScan(sliders, [&](int index) QUORVATH_INLINE {
+    const Bitboard targets = sliderTargets<FirstDir>(index, enemy, occupied);
+    if (targets) pushSliderTargets<FirstDir>(sink, scanSquare(index), targets, enemy, occupied);
   });
 }
 

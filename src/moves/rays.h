@@ -79,19 +79,28 @@ inline Bitboard groupsReversed(Bitboard b) {
 #endif
 }
 
+// A set's place in the scan order (see forEachSquare) and the square there.
+constexpr int scanIndex(int square) { return (((square - 1) & 48) ^ 48) | ((square - 1) & 15); }
+[[gnu::always_inline]] inline int scanSquare(int index) {
+  const int square = ((index & 48) ^ 48) + (index & 15) + 1;
+  // Said outright, so that the square indexes tables without a widening.
+  if (square < 1 || square > 64) __builtin_unreachable();
+  return square;
+}
+
 // Walks a set in the board's scan order: highest group of 16 squares first,
 // upwards within a group. This order fixes the order of generated moves. With
 // the groups reversed the scan order is plain ascending order, which needs
-// no test per square for the group.
+// no test per square for the group. The visitor gets each square's place in
+// that order (scanIndex), for tables kept in scan order.
+template <typename Visit>
+[[gnu::always_inline]] inline void forEachScan(Bitboard b, Visit visit) {
+  for (Bitboard r = groupsReversed(b); r; r &= r - 1) visit(__builtin_ctzll(r));
+}
+
 template <typename Visit>
 [[gnu::always_inline]] inline void forEachSquare(Bitboard b, Visit visit) {
-  for (Bitboard r = groupsReversed(b); r; r &= r - 1) {
-    const int i = __builtin_ctzll(r);
-    const int square = ((i & 48) ^ 48) + (i & 15) + 1;
-    // Said outright, so that the square indexes tables without a widening.
-    if (square < 1 || square > 64) __builtin_unreachable();
-    visit(square);
-  }
+  forEachScan(b, [&](int index) QUORVATH_INLINE { visit(scanSquare(index)); });
 }
 
 #endif
