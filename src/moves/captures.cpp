@@ -159,8 +159,12 @@ template <int Colour, class Sink>
   const BitBoard* b = sink.board;
   Bitboard enemy = Colour == WHITE ? b->blackPieces : b->whitePieces;
   Bitboard occupied = b->whitePieces | b->blackPieces;
-  forEachSquare(A::knights(b), [&](int from) QUORVATH_INLINE {
-    addTargets(sink, from, A::KNIGHT, b->knightAttacks[from] & enemy);
+  forEachScan(A::knights(b), [&](int index) QUORVATH_INLINE {
+    const Bitboard targets = kKnightByScan.targets[index] & enemy;
+#ifdef QUORVATH_CHECK_BOARD
+    assert(targets == (b->knightAttacks[scanSquare(index)] & enemy));
+#endif
+    if (targets) addTargets(sink, scanSquare(index), A::KNIGHT, targets);
   });
   int king = A::kingSquare(b);
   if (onBoard(king)) addTargets(sink, king, A::KING, b->kingAttacks[king] & enemy);

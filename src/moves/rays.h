@@ -88,6 +88,22 @@ constexpr int scanIndex(int square) { return (((square - 1) & 48) ^ 48) | ((squa
   return square;
 }
 
+// A knight's targets by its place in the scan order, the board's
+// knightAttacks in another order: a loop over forEachScan finds a knight's
+// targets without working out its square.
+struct KnightByScan {
+  Bitboard targets[64];
+  constexpr KnightByScan() : targets() {
+    const int fileStep[8] = {1, 2, 2, 1, -1, -2, -2, -1}, rankStep[8] = {2, 1, -1, -2, -2, -1, 1, 2};
+    for (int s = 1; s <= 64; ++s)
+      for (int k = 0; k < 8; ++k) {
+        const int f = (s - 1) % 8 + fileStep[k], r = (s - 1) / 8 + rankStep[k];
+        if (f >= 0 && f < 8 && r >= 0 && r < 8) targets[scanIndex(s)] |= bitOf(squareAt(f + 1, r + 1));
+      }
+  }
+};
+inline constexpr KnightByScan kKnightByScan{};
+
 // Walks a set in the board's scan order: highest group of 16 squares first,
 // upwards within a group. This order fixes the order of generated moves. With
 // the groups reversed the scan order is plain ascending order, which needs
