@@ -82,10 +82,8 @@ inline Bitboard groupsReversed(Bitboard b) {
 // A set's place in the scan order (see forEachSquare) and the square there.
 constexpr int scanIndex(int square) { return (((square - 1) & 48) ^ 48) | ((square - 1) & 15); }
 [[gnu::always_inline]] inline int scanSquare(int index) {
-  const int square = ((index & 48) ^ 48) + (index & 15) + 1;
-  // Said outright, so that the square indexes tables without a widening.
-  if (square < 1 || square > 64) __builtin_unreachable();
-  return square;
+  // Unsigned, so that the square indexes tables without a widening.
+  return static_cast<int>((static_cast<unsigned>(index) ^ 48u) + 1u);
 }
 
 // A knight's targets by its place in the scan order, the board's
