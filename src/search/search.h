@@ -5,6 +5,7 @@
 #define QUORVATH_SEARCH_H
 
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -154,7 +155,7 @@ class Search {
   bool takeback(BitBoard* gameBoard);
   void pushRepeat(uint32_t key);
   void popRepeat();
-  int countRepetitions(int fifty);
+  int countRepetitions(int fifty, int enough = INT_MAX);
 
   // Setters for the command dispatcher.
   void setComputer(uint8_t side) { computerSide = side; }
