@@ -89,6 +89,14 @@ class FixedPool {
 #endif
   }
 
+  // Gives the calling thread its first chunk now, so that running short of
+  // memory shows at start-up instead of at the first move; bad_alloc if not.
+  static void reserve() {
+#ifndef QUORVATH_POOL_BYPASS
+    if (!freeList()) refill();
+#endif
+  }
+
   static void* allocate([[maybe_unused]] std::size_t size) {
 #ifdef QUORVATH_POOL_BYPASS
     ++heapLive();

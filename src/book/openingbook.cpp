@@ -62,7 +62,7 @@ void OpeningBook::load(const char* path) {
   } catch (const std::bad_alloc&) {
     entries_.clear();
     entries_.shrink_to_fit();
-    out::printf("Opening book %s ignored: there is not enough memory to read it\n", path);
+    note(path, "there is not enough memory to read it");
   }
 }
 
@@ -71,12 +71,13 @@ void OpeningBook::loadEntries(const char* path) {
   std::string bytes;
   std::string reason;
   if (!readFile(path, bytes, reason)) {
-    if (!reason.empty()) out::printf("Opening book %s ignored: %s\n", path, reason.c_str());
+    if (!reason.empty()) note(path, reason.c_str());
     return;
   }
   if (bytes.size() % kBookEntryBytes != 0) {
-    out::printf("Opening book %s ignored: its size (%zu bytes) is not a multiple of %zu\n", path,
-                bytes.size(), kBookEntryBytes);
+    const std::string why = "its size (" + std::to_string(bytes.size()) + " bytes) is not a multiple of " +
+                            std::to_string(kBookEntryBytes);
+    note(path, why.c_str());
     return;
   }
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -84,6 +85,11 @@ void OpeningBook::loadEntries(const char* path) {
   // Lookups halve the entries; a book some tool left unsorted still works.
   if (!std::is_sorted(entries_.begin(), entries_.end(), byKey))
     std::stable_sort(entries_.begin(), entries_.end(), byKey);
+}
+
+// Takes plain strings: it also reports a failed allocation.
+void OpeningBook::note(const char* path, const char* why) const {
+  out::printf("%sOpening book %s ignored: %s\n", notePrefix_.c_str(), path, why);
 }
 
 void OpeningBook::choose(const std::string& name) {
@@ -102,7 +108,7 @@ void OpeningBook::reload() {
   // Unlike a book found on its own, a named one that is missing is said.
   struct stat st;
   if (stat(chosen_.c_str(), &st) != 0 && errno == ENOENT) {
-    out::printf("Opening book %s ignored: there is no such file\n", chosen_.c_str());
+    note(chosen_.c_str(), "there is no such file");
     return;
   }
   load(chosen_.c_str());

@@ -22,6 +22,9 @@ class OpeningBook {
   void choose(const std::string& name);
   // Loads the chosen book afresh, so that a book copied in meanwhile counts.
   void reload();
+  // Starts every line about a book that cannot be used: a UCI GUI shows only
+  // "info string" lines as text.
+  void setNotePrefix(const std::string& prefix) { notePrefix_ = prefix; }
 
   // Replaces the book by the named file. No file: an empty book. A file
   // that cannot be read or is no whole number of entries gives one line and
@@ -40,8 +43,10 @@ class OpeningBook {
 
  private:
   void loadEntries(const char* path);
+  void note(const char* path, const char* why) const;
   std::vector<BookEntry> entries_;
   std::string chosen_;
+  std::string notePrefix_;
   std::mt19937_64 random_;
 };
 

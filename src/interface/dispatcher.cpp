@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "board/inputthread.h"
 #include "board/output.h"
 #include "interface/interfac.h"
 #include "interface/memstatus.h"
 #include "interface/uci.h"
+#include "moves/movelist.h"
 #include "moves/rules.h"
 #include "search/search.h"
 
@@ -312,6 +314,21 @@ void InterfaceX::inputLoop() {
 
 void* InputThread(void* arg) {
   onInputThread = true;
-  static_cast<InterfaceX*>(arg)->inputLoop();
+  InterfaceX* ui = static_cast<InterfaceX*>(arg);
+  try {
+    reserveMoveMemory();
+  } catch (const std::bad_alloc&) {
+    // Nothing has been read yet: end as "quit" would, as the main thread
+    // does when it has no memory for its own moves.
+    std::fprintf(stderr, "quorvath: not enough memory to start; ending\n");
+    ui->running = false;
+    theSearch->quit = true;
+    return nullptr;
+  }
+  try {
+    ui->inputLoop();
+  } catch (const std::bad_alloc&) {
+    endForLackOfMemory();
+  }
   return nullptr;
 }

@@ -3,9 +3,13 @@
 #include "interface/interfac.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <system_error>
 #include <thread>
 
+#include "board/output.h"
+#include "moves/movelist.h"
 #include "search/search.h"
 
 const char* const QUORVATH_VERSION = "1.31";
@@ -17,6 +21,7 @@ InterfaceX::InterfaceX() {
   board->HashCode();
   theSearch = new Search();
   reader = new WordReader(stdin);
+  reserveMoveMemory();
   wasThinking = false;
   running = true;
 }
@@ -40,10 +45,20 @@ void InterfaceX::Go() {
     std::fprintf(stderr, "quorvath: cannot start the input thread (%s); ending\n", e.what());
     return;
   }
-  ThinkingLoop();
+  try {
+    ThinkingLoop();
+  } catch (const std::bad_alloc&) {
+    endForLackOfMemory();
+  }
   // The input thread ends right after "quit" or the end of input, both of
   // which are what ends the thinking loop.
   input.join();
+}
+
+void endForLackOfMemory() {
+  std::fprintf(stderr, "quorvath: not enough memory to go on; ending\n");
+  out::flush();
+  std::_Exit(0);
 }
 
 void InterfaceX::StopThinking() {

@@ -69,6 +69,12 @@ class InterfaceX {
 // Thread procedure of the input thread; the argument is the InterfaceX.
 void* InputThread(void* arg);
 
+// For memory that runs out after start-up, on either thread: a search or
+// command cut off half way leaves no game to go on with, and the other thread
+// cannot be stopped where it stands, so the process ends (status 0) after one
+// line on standard error and whatever output is waiting.
+[[noreturn]] void endForLackOfMemory();
+
 extern InterfaceX* theInterface;
 
 #endif

@@ -161,6 +161,7 @@ bool UciSession::readLine(std::string& line) {
 }
 
 void UciSession::run() {
+  ui_.book.setNotePrefix("info string ");
   identify();
   std::string line;
   while (readLine(line)) {

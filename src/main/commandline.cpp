@@ -57,17 +57,19 @@ int runEngine(int32_t mask, bool ponderOff, const std::string& bookName) {
   }
   try {
     theInterface = new InterfaceX();
+    theInterface->PrintHelp();
+    theInterface->book.choose(bookName);
   } catch (const std::bad_alloc&) {
     // An address-space limit may leave room for the tables but not for the
-    // board and search: end as an engine without tables does.
+    // board, the search and their moves: end as an engine without tables does.
     std::fprintf(stderr, "quorvath: not enough memory to start; ending\n");
+    delete theInterface;
+    theInterface = nullptr;
     delete theHash;
     theHash = nullptr;
     out::flush();
     return 0;
   }
-  theInterface->PrintHelp();
-  theInterface->book.choose(bookName);
   if (ponderOff) theInterface->Easy();
   theInterface->Go();
   delete theInterface;

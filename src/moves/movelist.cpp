@@ -3,6 +3,12 @@
 #include "board/bitboard.h"
 #include "moves/ordering.h"
 
+void reserveMoveMemory() {
+  FixedPool<sizeof(Move)>::reserve();
+  FixedPool<sizeof(MoveNode)>::reserve();
+  FixedPool<sizeof(MoveList)>::reserve();
+}
+
 MoveList::~MoveList() {
   MoveNode* node = head;
   while (node) {

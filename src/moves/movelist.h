@@ -57,4 +57,8 @@ class MoveList {
   static void operator delete(void* p) noexcept { FixedPool<sizeof(MoveList)>::release(p); }
 };
 
+// The first chunk of every move pool for the calling thread (bad_alloc if
+// there is no memory for it): each thread that lists moves calls it first.
+void reserveMoveMemory();
+
 #endif

@@ -60,7 +60,9 @@ int historyTeam(int counters) {
   const int team = std::min(omp_get_max_threads(), (counters + kCountersPerThread - 1) / kCountersPerThread);
   if (!kForkClear || clearAlone || team <= 1) return 1;
   if (team > checked) {
-    if (!teamCanStart(team - 1)) {
+    // One thread more than the team's workers, which stay once started: the
+    // input thread, started after the first clear, must still find room.
+    if (!teamCanStart(team)) {
       if (!clearAlone.exchange(true))
         std::fprintf(stderr, "quorvath: cannot start threads to clear the history; clearing it on one thread\n");
       return 1;
@@ -101,7 +103,13 @@ void Search::clearHistory() {
   int32_t* counters = &ordering.history[0][0];
   const int n = static_cast<int>(sizeof ordering.history / sizeof counters[0]);
   const int team = historyTeam(n);
-#pragma omp parallel for schedule(static) num_threads(team) if (kForkClear && team > 1)
+  // Not even a one-thread region: the runtime ends the process when it has no
+  // memory for that thread's team, and a thread alone needs none.
+  if (team <= 1) {
+    std::fill(counters, counters + n, 0);
+    return;
+  }
+#pragma omp parallel for schedule(static) num_threads(team)
   for (int i = 0; i < n; ++i) counters[i] = 0;
 }
 
@@ -167,14 +175,16 @@ void Search::popRepeat() {
 }
 
 // How often the current position occurred before, looking back over the
-// reversible stretch and one key beyond it.
-int Search::countRepetitions(int fifty) {
+// reversible stretch and one key beyond it; the scan ends once `enough`
+// are found. The lowest slot is found first, so that the loop has one bound.
+int Search::countRepetitions(int fifty, int enough) {
   const int n = repeatCount;
   if (n == 0) return 0;
   const uint32_t top = repeatStack[n - 1];
+  const int lowest = std::max(n - 2 - fifty, 0);
   int count = 0;
-  for (int k = 1; k <= fifty + 1 && n - 1 - k >= 0; ++k)
-    if (repeatStack[n - 1 - k] == top) ++count;
+  for (int i = n - 2; i >= lowest; --i)
+    if (repeatStack[i] == top && ++count == enough) break;
   return count;
 }
 

@@ -450,4 +450,19 @@ TEST(InterfaceUci, BookMovesOnlyOnAClockAndWithOwnBook) {
   EXPECT_FALSE(contains(lines, "info string book move g1h3")) << uci.session.engine.transcriptText();
 }
 
+// A book that cannot be used is said as text a GUI shows, not a bare line.
+TEST(InterfaceUci, AnUnusableBookIsSaidInAnInfoString) {
+  TempDir dir;
+  const std::string missing = dir.path() + "/missing.obk";
+  const std::string odd = dir.write("odd.obk", "12345");
+  Uci uci;
+  uci.send("setoption name BookFile value " + missing);
+  uci.send("setoption name BookFile value " + odd);
+  const Lines lines = uci.untilAllAnswered();
+  EXPECT_TRUE(contains(lines, "info string Opening book " + missing + " ignored: there is no such file"))
+      << uci.session.engine.transcriptText();
+  EXPECT_TRUE(contains(lines, "info string Opening book " + odd +
+                                  " ignored: its size (5 bytes) is not a multiple of 16"));
+}
+
 }  // namespace

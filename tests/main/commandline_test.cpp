@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -218,39 +219,78 @@ TEST(CommandLineTest, NoEngineWithoutHashTables) {
   theHash = saved;
 }
 
-// Under an address-space limit the threads the engine wants may not start.
-// Whatever the limit, it ends with status 0 and says so in a line of its own
-// on standard error, instead of the runtime ending it or an abort. The
-// sanitizers reserve far more address space than any such limit allows.
+// Under an address-space limit the threads the engine wants may not start,
+// nor its moves find memory. Whatever the limit, it ends with status 0 and
+// says so in a line of its own on standard error, instead of the runtime
+// ending it or an abort. The sanitizers reserve far more address space than
+// any such limit allows.
+
+const Lines kOwnLowMemoryLines = {
+    "quorvath: cannot start threads to clear the history; clearing it on one thread",
+    "quorvath: cannot start the input thread (Resource temporarily unavailable); ending",
+    "quorvath: not enough memory to start; ending", "quorvath: not enough memory to go on; ending",
+    "Not enough memory for transposition tables."};
+
+struct LimitedRun {
+  std::string command;
+  std::unique_ptr<EngineProcess> engine;
+};
+
+LimitedRun startLimited(int kb, const std::string& prefix, const std::string& size) {
+  LimitedRun run;
+  run.command = "ulimit -v " + std::to_string(kb) + "; exec env " + prefix + QUORVATH_BINARY + size;
+  run.engine = std::make_unique<EngineProcess>("/bin/bash", Lines{"-c", run.command}, EngineProcess::Stderr::Merge);
+  if (run.engine->started()) {
+    run.engine->send("new\nsd 2\ngo\n");
+    run.engine->closeInput();
+  }
+  return run;
+}
+
+void expectEndsSoundly(LimitedRun& run) {
+  SCOPED_TRACE(run.command);
+  EngineProcess& engine = *run.engine;
+  ASSERT_TRUE(engine.started());
+  auto out = engine.readToEof(kTimeoutMs);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(engine.waitExit(kTimeoutMs), 0) << engine.transcriptText();
+  for (const std::string& line : *out) {
+    if (line.rfind("quorvath:", 0) == 0 || line.find("libgomp") != std::string::npos ||
+        line.find("terminate") != std::string::npos) {
+      EXPECT_NE(std::find(kOwnLowMemoryLines.begin(), kOwnLowMemoryLines.end(), line), kOwnLowMemoryLines.end())
+          << line;
+    }
+  }
+}
+
+// A few engines at a time: each is short, and most of its time is start-up.
+void expectAllEndSoundly(const std::vector<int>& limits, const std::string& prefix, const std::string& size) {
+  const size_t kBatch = 4;
+  for (size_t first = 0; first < limits.size(); first += kBatch) {
+    std::vector<LimitedRun> runs;
+    for (size_t i = first; i < std::min(limits.size(), first + kBatch); ++i)
+      runs.push_back(startLimited(limits[i], prefix, size));
+    for (LimitedRun& run : runs) expectEndsSoundly(run);
+  }
+}
 
 TEST(CommandLineTest, AnAddressSpaceLimitNeverAbortsTheEngine) {
 #ifdef QUORVATH_SANITIZED
   GTEST_SKIP() << "a sanitizer build cannot run under an address-space limit";
 #endif
-  const Lines ours = {"quorvath: cannot start threads to clear the history; clearing it on one thread",
-                      "quorvath: cannot start the input thread (Resource temporarily unavailable); ending",
-                      "quorvath: not enough memory to start; ending",
-                      "Not enough memory for transposition tables."};
-  for (const char* kb : {"12000", "16000", "24000", "32000", "60000", "120000"}) {
-    for (const char* threads : {"", "OMP_NUM_THREADS=1 "}) {
-      for (const char* size : {"", " -h 10"}) {
-        const std::string command = std::string("ulimit -v ") + kb + "; exec env " + threads + QUORVATH_BINARY + size;
-        EngineProcess engine("/bin/bash", {"-c", command}, EngineProcess::Stderr::Merge);
-        ASSERT_TRUE(engine.started());
-        engine.send("sd 2\ngo\n");
-        engine.closeInput();
-        auto out = engine.readToEof(kTimeoutMs);
-        ASSERT_TRUE(out) << command;
-        EXPECT_EQ(engine.waitExit(kTimeoutMs), 0) << command << "\n" << engine.transcriptText();
-        for (const std::string& line : *out) {
-          if (line.rfind("quorvath:", 0) == 0 || line.find("libgomp") != std::string::npos ||
-              line.find("terminate") != std::string::npos) {
-            EXPECT_NE(std::find(ours.begin(), ours.end(), line), ours.end()) << command << ": " << line;
-          }
-        }
-      }
+  for (const char* threads : {"", "OMP_NUM_THREADS=1 "}) {
+    for (const char* size : {"", " -h 10"}) {
+      expectAllEndSoundly({12000, 16000, 24000, 32000, 60000, 120000}, threads, size);
     }
   }
+  // The faults hide in narrow bands (about 150 KB) just above each limit that
+  // first lets one more thread's 8 MB stack in: where the start-up succeeds
+  // but the first moves of a search find no memory. Two such periods, walked
+  // in steps narrower than a band, meet each of them whatever this build's
+  // size; -h 1 moves the bands by its smaller tables.
+  std::vector<int> fine;
+  for (int kb = 12000; kb <= 12000 + 2 * 8192; kb += 64) fine.push_back(kb);
+  for (const char* size : {"", " -h 1"}) expectAllEndSoundly(fine, "", size);
 }
 
 }  // namespace
