@@ -109,7 +109,8 @@ struct ArraySink {
     int32_t* const pad = out.scores + count;
     for (int i = 0; i < 4; ++i) pad[i] = ScoredMoves::kTaken;
     out.count = static_cast<int>(count);
-    out.best = count ? out.lastBest(static_cast<int>(count)) : -1;
+    // None (-1) for an empty list, the only slot for a single move.
+    out.best = count > 1 ? out.lastBest(static_cast<int>(count)) : static_cast<int>(count) - 1;
   }
 };
 
