@@ -48,7 +48,6 @@ class Hash {
  public:
   // The key table (board/keys.h), which exists without any Hash.
   static constexpr const int32_t (&keys)[120][14] = keyTable.keys;
-  static constexpr const PieceSquare (&pieceSquares)[120][16] = keyTable.pieceSquares;
   HashEntry* table;
   PawnEntry* pawnTable;
   uint8_t* stale;

@@ -37,9 +37,9 @@ constexpr KeyTable makeKeyTable() {
   // pawns still change both position keys.
   for (int row = 0; row < 120; ++row) t.keys[row][13] = random.key();
 
-  for (int row = 0; row < 120; ++row)
-    for (int col = 0; col < 16; ++col)
-      t.pieceSquares[row][col] = {col < 14 ? (uint32_t)t.keys[row][col] : 0u, placementOf(col, row)};
+  for (int code = 0; code < 16; ++code)
+    for (int square = 0; square < 120; ++square)
+      t.codeSquares[code][square] = {code < 14 ? (uint32_t)t.keys[square][code] : 0u, placementOf(code, square)};
   return t;
 }
 

@@ -15,9 +15,10 @@ struct PieceSquare {
 struct KeyTable {
   // Rows are the board's squares (0..119), columns the piece codes.
   int32_t keys[120][14];
-  // The same keys in rows of 16 codes, each beside the code's placement
-  // value on the square: make/unmake read both with one index.
-  PieceSquare pieceSquares[120][16];
+  // The same keys in a row of 128 squares for each code, each beside the
+  // code's placement value on the square: make/unmake find a code's row once
+  // and read both with the square's index.
+  PieceSquare codeSquares[16][128];
 };
 
 // The one key table (keys.cpp), filled before main runs.

@@ -115,6 +115,14 @@ inline Bitboard& sideOf(BitBoard& b, size_t code) { return slotOf(b, kCodes.side
 static_assert(offsetof(BitBoard, blackPawnsOnFile) == offsetof(BitBoard, whitePawnsOnFile) + 9 * sizeof(int),
               "the black file counters follow the white ones");
 
+// The file of a square 1..64, worked out rather than looked up.
+inline size_t fileAt(size_t square) {
+#ifdef QUORVATH_CHECK_BOARD
+  assert(square >= 1 && square <= 64);
+#endif
+  return ((square - 1) & 7) + 1;
+}
+
 // A file counter by index from the first white one (see CodeShare::fileBase).
 inline int& pawnFileAt(BitBoard& b, size_t index) {
   char* const first = reinterpret_cast<char*>(&b) + offsetof(BitBoard, whitePawnsOnFile);
@@ -195,8 +203,9 @@ inline void shiftPawnFile(BitBoard& b, int pawn, int leaves, int reaches) {
 }
 
 // The mover's key change, and a pawn's file counters when it captures.
-inline void movePieceKeys(BitBoard& b, const PieceSquare (*keys)[16], int from, int to, int piece) {
-  const uint32_t change = keys[from][piece].key ^ keys[to][piece].key;
+// Codes are masked: a record may name any.
+inline void movePieceKeys(BitBoard& b, const PieceSquare (*keys)[128], int from, int to, int piece) {
+  const uint32_t change = keys[piece & 15][from].key ^ keys[piece & 15][to].key;
   b.hashKey ^= change;
   if (isPawn(piece)) {
     b.pawnHashKey ^= change;
@@ -255,11 +264,11 @@ inline void kingReturnsHome(BitBoard& b, int from, int to, int piece) {
 }
 
 // The keys, material and counters of a piece captured on `to`.
-inline void takeVictim(BitBoard& b, const PieceSquare (*keys)[16], int to, int victim) {
-  b.hashKey ^= keys[to][victim].key;
+inline void takeVictim(BitBoard& b, const PieceSquare (*keys)[128], int to, int victim) {
+  b.hashKey ^= keys[victim][to].key;
   b.material = addMaterial(b.material, -b.pieceValue[victim]);
   if (isPawn(victim)) {
-    b.pawnHashKey ^= keys[to][victim].key;
+    b.pawnHashKey ^= keys[victim][to].key;
     --pawnsOnFile(b, victim)[fileOf[to]];
   } else if (!isKing(victim)) {
     --b.numPieces;
@@ -272,10 +281,10 @@ inline void returnVictim(BitBoard& b, int to, int captured) {
   else if (captured != EMPTY && !isKing(captured)) ++b.numPieces;
 }
 
-[[gnu::noinline]] void promoteKeys(BitBoard& b, const PieceSquare (*keys)[16], int to, int piece, int promotion) {
-  b.hashKey ^= keys[to][piece].key;
-  b.pawnHashKey ^= keys[to][piece].key;
-  b.hashKey ^= keys[to][promotion].key;
+[[gnu::noinline]] void promoteKeys(BitBoard& b, const PieceSquare (*keys)[128], int to, int piece, int promotion) {
+  b.hashKey ^= keys[piece & 15][to].key;
+  b.pawnHashKey ^= keys[piece & 15][to].key;
+  b.hashKey ^= keys[promotion & 15][to].key;
   b.material = addMaterial(b.material, b.pieceValue[promotion] - b.pieceValue[piece]);
   --pawnsOnFile(b, piece)[fileOf[to]];
   ++b.numPieces;
@@ -294,15 +303,19 @@ inline int8_t doubleStepSquare(int piece, int from, int to) {
   return (int8_t)(whiteDouble || blackDouble ? to : 0);
 }
 
+// The side to move is WHITE or BLACK, so one flip changes it.
 inline void finishMove(BitBoard& b, int delta) {
   b.plyCount += delta;
-  b.sideToMove = otherColor(b.sideToMove);
+#ifdef QUORVATH_CHECK_BOARD
+  assert(b.sideToMove == WHITE || b.sideToMove == BLACK);
+#endif
+  b.sideToMove ^= WHITE ^ BLACK;
 }
 
 // Every step on its own square, as setSquare does it.
 [[gnu::noinline]] void makeBySquares(BitBoard& b, Move* m) {
   const int from = m->from, to = m->to, piece = m->piece, promotion = m->promotion;
-  const PieceSquare(*keys)[16] = keyTable.pieceSquares;
+  const PieceSquare(*keys)[128] = keyTable.codeSquares;
   const int victim = pieceOn(b, to);
 
   saveBlock(b, m);
@@ -316,8 +329,8 @@ inline void finishMove(BitBoard& b, int delta) {
     const int square = m->enPassantVictim;
     const int captured = pieceOn(b, square);
     m->captured = (int8_t)captured;
-    b.hashKey ^= keys[square][captured].key;
-    b.pawnHashKey ^= keys[square][captured].key;
+    b.hashKey ^= keys[captured][square].key;
+    b.pawnHashKey ^= keys[captured][square].key;
     putPiece(b, square, EMPTY);
     b.material = addMaterial(b.material, -b.pieceValue[captured]);
     --pawnsOnFile(b, captured)[fileOf[square]];
@@ -415,79 +428,123 @@ inline bool anyCastlingRight(const BitBoard& b) {
   return rights != 0;
 }
 
-// A move that touches a corner or moves or takes a king, once the common
-// steps are done. Most are a king's step away from home that takes no king
-// and leaves the rights as they are, or a corner move with no right left:
-// those are done here.
-inline void kingOrCorner(BitBoard& __restrict b, Move* __restrict m, size_t from, size_t to, size_t piece,
-                         size_t victim) {
-  const bool rightsAtStake = ((squareBit[from] | squareBit[to]) & kCorners) && anyCastlingRight(b);
-  if (!rightsAtStake && !(kTraits[victim] & kKingTrait)) {
-    if (!(kTraits[piece] & kKingTrait)) return;
-    if (from != kCodes.kingHome[piece]) {
-      kingSquareOf(b, piece) = firstKing(kindOf(b, piece), to);
-      m->madeDirect |= kKingStep;
-      return;
-    }
-  }
-  makeDirectRare(b, m);
+// A pawn's capture takes it to another file.
+[[gnu::noinline]] void shiftPawnFiles(BitBoard& b, Move* m, size_t from, size_t to, size_t pawn) {
+  int* files = pawnsOnFile(b, (int)pawn);
+  --files[fileOf[from]];
+  ++files[fileOf[to]];
+  m->madeDirect = kDirect | kPawnShift;
 }
+
+// The keys, material and counters of the man taken on `to`.
+inline void takeDirect(BitBoard& __restrict b, size_t to, size_t victim) {
+  const CodeShare& taken = kCodes.shares[victim];
+  const PieceSquare& gone = keyTable.codeSquares[victim][to];
+  const Bitboard toBit = ~b.clearMask[to];
+  b.hashKey ^= gone.key;
+  b.pawnHashKey ^= gone.key & taken.pawnKeyMask;
+  b.material = addMaterial(b.material, -b.pieceValue[victim]);
+  b.placementSum -= gone.placement;
+  kindOf(b, victim) ^= toBit;
+  sideOf(b, victim) ^= toBit;
+  addCounts(b, taken.counts, -1);
+  pawnFileAt(b, taken.fileBase + fileAt(to)) -= taken.pawns;
+  b.fiftyCounter = 0;
+}
+
+// Out of line, so that the common make needs few registers.
+[[gnu::noinline]] void takeDirectOutOfLine(BitBoard& __restrict b, size_t to, size_t victim) {
+  takeDirect(b, to, victim);
+}
+
+constexpr bool kingsPlaceNowhere() {
+  for (int s = 0; s < 128; ++s)
+    if (placementOf(WKING, s) != 0 || placementOf(BKING, s) != 0) return false;
+  return true;
+}
+static_assert(kingsPlaceNowhere(), "a king's step leaves the placement sum as it is");
+
+// The three shapes of a direct move: one that touches no king and no corner
+// while a right is left; a king's step that takes no king, away from its
+// home square with no right at stake; and the rest.
+enum DirectKind { kPlainMove, kKingMove, kRareMove };
 
 // The direct make. On a consistent board the mover's bit is set on `from`
 // and clear on `to` (the victim's is cleared first), so flipping both bits
-// moves it. The moves that touch a corner or a king have their own copy
-// (kingOrCorner true), so that the common one carries no value past its steps.
-template <bool kKingOrCorner>
+// moves it. Each kind has its own copy, so that the plain one carries no
+// value past its steps.
+template <DirectKind kKind>
 inline void makeDirect(BitBoard& __restrict b, Move* __restrict m, size_t from, size_t to, size_t piece,
-                       size_t victim, Bitboard toBit, Bitboard moved) {
-  const PieceSquare(*keys)[16] = keyTable.pieceSquares;
+                       size_t victim) {
   m->captured = (int8_t)victim;
-  m->madeDirect = kDirect;
+  m->madeDirect = kKind == kKingMove ? kDirect | kKingStep : kDirect;
 
-  const uint32_t change = keys[from][piece].key ^ keys[to][piece].key;
+  const PieceSquare* const own = keyTable.codeSquares[piece];
+  const uint32_t change = own[from].key ^ own[to].key;
   b.hashKey ^= change;
-  b.placementSum += keys[to][piece].placement - keys[from][piece].placement;
-  b.mailbox[from] = EMPTY;
+  if (kKind != kKingMove) b.placementSum += own[to].placement - own[from].placement;
+  // Origin last: a record whose origin is its target empties the square, as
+  // setSquare would.
   b.mailbox[to] = (int8_t)piece;
+  b.mailbox[from] = EMPTY;
+  // The board's clear masks rather than squareBit: no table base to hold.
+  const Bitboard moved = b.clearMask[from] ^ b.clearMask[to];
   kindOf(b, piece) ^= moved;
   sideOf(b, piece) ^= moved;
   finishMove(b, 1);
   // A pawn's steps first, so that its values are done with before the victim's.
-  if (kTraits[piece] & kPawnTrait) {
+  if (kKind != kKingMove && (kTraits[piece] & kPawnTrait)) {
     b.pawnHashKey ^= change;
-    if (fileOf[from] != fileOf[to]) {
-      int* files = pawnsOnFile(b, (int)piece);
-      --files[fileOf[from]];
-      ++files[fileOf[to]];
-      m->madeDirect = kDirect | kPawnShift;
-    }
+    // Squares on one file differ by a multiple of eight.
+    if ((from ^ to) & 7) shiftPawnFiles(b, m, from, to, piece);
     b.fiftyCounter = 0;
-    b.enPassantSquare = doubleStepSquare((int)piece, (int)from, (int)to);
+    // Only a step of two ranks can leave an en-passant square.
+    const size_t step = to - from;
+    b.enPassantSquare = step + 16 == 32 || step + 16 == 0 ? doubleStepSquare((int)piece, (int)from, (int)to) : 0;
   } else {
     ++b.fiftyCounter;
     b.enPassantSquare = 0;
   }
-
-  if (victim != EMPTY) {
-    const CodeShare& taken = kCodes.shares[victim];
-    const uint32_t key = keys[to][victim].key;
-    b.hashKey ^= key;
-    b.pawnHashKey ^= key & taken.pawnKeyMask;
-    b.material = addMaterial(b.material, -b.pieceValue[victim]);
-    b.placementSum -= keys[to][victim].placement;
-    kindOf(b, victim) ^= toBit;
-    sideOf(b, victim) ^= toBit;
-    addCounts(b, taken.counts, -1);
-    pawnFileAt(b, taken.fileBase + fileOf[to]) -= taken.pawns;
-    b.fiftyCounter = 0;
+  if (kKind == kPlainMove) {
+    if (victim != EMPTY) takeDirectOutOfLine(b, to, victim);
+    return;
   }
-  if (kKingOrCorner) kingOrCorner(b, m, from, to, piece, victim);
+  if (victim != EMPTY) takeDirect(b, to, victim);
+  if (kKind == kKingMove) kingSquareOf(b, piece) = firstKing(kindOf(b, piece), to);
+  else makeDirectRare(b, m);
 }
 
+[[gnu::noinline]] void makeDirectRareMove(BitBoard& __restrict b, Move* __restrict m, size_t from, size_t to,
+                                          size_t piece, size_t victim) {
+  saveBlock(b, m);
+  makeDirect<kRareMove>(b, m, from, to, piece, victim);
+}
+
+[[gnu::noinline]] void makeDirectKingStep(BitBoard& __restrict b, Move* __restrict m, size_t from, size_t to,
+                                          size_t piece, size_t victim) {
+  saveBlock(b, m);
+  makeDirect<kKingMove>(b, m, from, to, piece, victim);
+}
+
+// A king's move, or a corner move while a right is left: the king's step
+// away from home that takes no king has its own copy.
 [[gnu::noinline]] void makeDirectKingOrCorner(BitBoard& __restrict b, Move* __restrict m, size_t from, size_t to,
                                               size_t piece, size_t victim) {
-  const Bitboard toBit = squareBit[to];
-  makeDirect<true>(b, m, from, to, piece, victim, toBit, squareBit[from] | toBit);
+  const bool rightsAtStake = ((b.clearMask[from] ^ b.clearMask[to]) & kCorners) && anyCastlingRight(b);
+  if (!rightsAtStake && !(kTraits[victim] & kKingTrait) && from != kCodes.kingHome[piece]) {
+#ifdef QUORVATH_CHECK_BOARD
+    assert(isKing((int)piece));
+#endif
+    makeDirectKingStep(b, m, from, to, piece, victim);
+  } else {
+    makeDirectRareMove(b, m, from, to, piece, victim);
+  }
+}
+
+[[gnu::noinline]] void makeDirectPlain(BitBoard& __restrict b, Move* __restrict m, size_t from, size_t to,
+                                       size_t piece, size_t victim) {
+  saveBlock(b, m);
+  makeDirect<kPlainMove>(b, m, from, to, piece, victim);
 }
 
 // The castling rook back and the king squares. The rook's squares change the
@@ -514,27 +571,34 @@ inline void makeDirect(BitBoard& __restrict b, Move* __restrict m, size_t from, 
   if (undo & kRareUndo) unmakeDirectRare(b, m);
 }
 
+// The man taken by a direct move back on `to`, then the noted steps.
+// Out of line, so that the common unmake needs few registers.
+[[gnu::noinline]] void untakeDirect(BitBoard& __restrict b, const Move* __restrict m, size_t to, size_t captured,
+                                    unsigned undo) {
+  const CodeShare& taken = kCodes.shares[captured];
+  const Bitboard toBit = ~b.clearMask[to];
+  kindOf(b, captured) ^= toBit;
+  sideOf(b, captured) ^= toBit;
+  addCounts(b, taken.counts, 1);
+  pawnFileAt(b, taken.fileBase + fileAt(to)) += taken.pawns;
+  if (__builtin_expect(undo != kDirect, 0)) unmakeDirectSteps(b, m);
+}
+
 // The mirror of makeDirect on the board it left; the saved block brings back
 // material and the placement sum with the keys.
 inline void unmakeDirect(BitBoard& __restrict b, const Move* __restrict m, unsigned undo) {
   const size_t from = (uint8_t)m->from, to = (uint8_t)m->to;
   const size_t piece = (uint8_t)m->piece, captured = (uint8_t)m->captured;
-  const Bitboard toBit = squareBit[to], moved = squareBit[from] | toBit;
 
   restoreState(b, m, true);
   b.mailbox[from] = (int8_t)piece;
   b.mailbox[to] = (int8_t)captured;
+  const Bitboard moved = b.clearMask[from] ^ b.clearMask[to];
   kindOf(b, piece) ^= moved;
   sideOf(b, piece) ^= moved;
   finishMove(b, -1);
-  if (captured != EMPTY) {
-    const CodeShare& taken = kCodes.shares[captured];
-    kindOf(b, captured) ^= toBit;
-    sideOf(b, captured) ^= toBit;
-    addCounts(b, taken.counts, 1);
-    pawnFileAt(b, taken.fileBase + fileOf[to]) += taken.pawns;
-  }
-  if (__builtin_expect(undo != kDirect, 0)) unmakeDirectSteps(b, m);
+  if (captured != EMPTY) untakeDirect(b, m, to, captured, undo);
+  else if (__builtin_expect(undo != kDirect, 0)) unmakeDirectSteps(b, m);
 }
 
 }  // namespace
@@ -550,18 +614,20 @@ void BitBoard::MakeMove(Move* m) {
   // the general path, which gives the same board. A search never takes it,
   // so each test has its own branch, which costs less than merging them.
   if (__builtin_expect(m->enPassantVictim != 0 || m->promotion != 0 || piece == EMPTY ||
-                           (uint8_t)mailbox[from] != piece || from == to,
+                           (uint8_t)mailbox[from] != piece,
                        0)) {
     makeBySquares(*this, m);
-  } else {
-    saveBlock(*this, m);
-    const size_t victim = (uint8_t)mailbox[to];
-    const Bitboard toBit = squareBit[to], moved = squareBit[from] | toBit;
-    if (__builtin_expect((moved & kCorners) || ((kTraits[piece] | kTraits[victim]) & kKingTrait), 0))
-      makeDirectKingOrCorner(*this, m, from, to, piece, victim);
-    else
-      makeDirect<false>(*this, m, from, to, piece, victim, toBit, moved);
+    QUORVATH_ASSERT_BOARD(this);
+    return;
   }
+  const size_t victim = (uint8_t)mailbox[to];
+  const Bitboard moved = clearMask[from] ^ clearMask[to];
+  const bool kingOrCorner =
+      ((moved & kCorners) && anyCastlingRight(*this)) || ((kTraits[piece] | kTraits[victim]) & kKingTrait);
+  if (__builtin_expect(kingOrCorner, 0))
+    makeDirectKingOrCorner(*this, m, from, to, piece, victim);
+  else
+    makeDirectPlain(*this, m, from, to, piece, victim);
   QUORVATH_ASSERT_BOARD(this);
 }
 

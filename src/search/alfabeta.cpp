@@ -25,7 +25,7 @@ const int kNullMoveFewestMen = 5;
 int16_t neg(int16_t v) { return static_cast<int16_t>(-v); }
 
 bool drawByRule(Search& s) {
-  return s.countRepetitions(s.board->fiftyCounter) >= 2 || s.board->fiftyCounter >= 100;
+  return s.countRepetitions(s.board->fiftyCounter, 2) >= 2 || s.board->fiftyCounter >= 100;
 }
 
 int menOfSideToMove(const BitBoard* b) { return b->sideToMove == WHITE ? b->whitePieceCount : b->blackPieceCount; }

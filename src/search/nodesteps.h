@@ -35,11 +35,11 @@ inline void prefetchEntries(const BitBoard* board, bool childProbes) {
 // changes it; any other move only asks for a line it may not read.
 inline void prefetchEntryAfter(const BitBoard* board, int from, int to) {
   const Hash* h = theHash;
-  const PieceSquare(*keys)[16] = keyTable.pieceSquares;
+  const PieceSquare(*keys)[128] = keyTable.codeSquares;
   const unsigned piece = static_cast<uint8_t>(board->mailbox[from]) & 15;
   const unsigned victim = static_cast<uint8_t>(board->mailbox[to]) & 15;
-  uint32_t key = board->hashKey ^ keys[from][piece].key ^ keys[to][piece].key;
-  if (victim != EMPTY) key ^= keys[to][victim].key;
+  uint32_t key = board->hashKey ^ keys[piece][from].key ^ keys[piece][to].key;
+  if (victim != EMPTY) key ^= keys[victim][to].key;
   const uint32_t i = key & static_cast<uint32_t>(h->mask);
   __builtin_prefetch(&h->table[i]);
   __builtin_prefetch(&h->stale[i]);

@@ -175,14 +175,16 @@ void Search::popRepeat() {
 }
 
 // How often the current position occurred before, looking back over the
-// reversible stretch and one key beyond it.
-int Search::countRepetitions(int fifty) {
+// reversible stretch and one key beyond it; the scan ends once `enough`
+// are found. The lowest slot is found first, so that the loop has one bound.
+int Search::countRepetitions(int fifty, int enough) {
   const int n = repeatCount;
   if (n == 0) return 0;
   const uint32_t top = repeatStack[n - 1];
+  const int lowest = std::max(n - 2 - fifty, 0);
   int count = 0;
-  for (int k = 1; k <= fifty + 1 && n - 1 - k >= 0; ++k)
-    if (repeatStack[n - 1 - k] == top) ++count;
+  for (int i = n - 2; i >= lowest; --i)
+    if (repeatStack[i] == top && ++count == enough) break;
   return count;
 }
 

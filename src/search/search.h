@@ -5,6 +5,7 @@
 #define QUORVATH_SEARCH_H
 
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,29 @@
 // How a search for the engine's own move is limited: by the game clock
 // ("level", "time"), a fixed time a move ("st") or a fixed depth ("sd").
 enum ThinkMode : int32_t { ON_CLOCK = 0, FIXED_TIME = 1, FIXED_DEPTH = 2 };
+
+// One of the flags that end a search, kept as a bit of a word the flags
+// share, so that the search's test after every move is a single load. Reads
+// and writes as the std::atomic<bool> it stands for.
+class StopBit {
+ public:
+  StopBit(std::atomic<uint8_t>& word, uint8_t bit) : word_(word), bit_(bit) {}
+  StopBit(const StopBit&) = delete;
+  StopBit& operator=(const StopBit&) = delete;
+  StopBit& operator=(bool raised) {
+    if (raised)
+      word_.fetch_or(bit_);
+    else
+      word_.fetch_and(static_cast<uint8_t>(~bit_));
+    return *this;
+  }
+  bool load() const { return (word_.load() & bit_) != 0; }
+  operator bool() const { return load(); }
+
+ private:
+  std::atomic<uint8_t>& word_;
+  const uint8_t bit_;
+};
 
 class Search;
 // Prints a completed iteration in a front end's own shape, on the search's thread.
@@ -49,8 +73,11 @@ class Search {
   // the search after every move.
   std::atomic<bool> thinking{false};
   std::atomic<bool> pondering{false};
-  std::atomic<bool> stopRequest{false};
-  std::atomic<bool> quit{false};
+  // stopRequest, quit and the search's own abortSearch, as bits of one word.
+  std::atomic<uint8_t> stopBits{0};
+  static constexpr uint8_t kAbortBit = 4;
+  StopBit stopRequest{stopBits, 1};
+  StopBit quit{stopBits, 2};
   // Settings: written by the commands (the clock's, "analyze" and "ics" even
   // while a search runs), read by the main thread.
   std::atomic<uint8_t> computerSide{BLACK};
@@ -102,7 +129,8 @@ class Search {
   // repeatStack's size, which only pushRepeat changes.
   int32_t repeatRoom;
   int8_t ply = 0;
-  bool abortSearch = false;
+  // Written by the search thread only; a bit of stopBits all the same.
+  StopBit abortSearch{stopBits, kAbortBit};
   bool nullMoveActive = false;
   // Every scored push reads them, except on the input thread.
   OrderingTables ordering;
@@ -127,7 +155,7 @@ class Search {
   bool takeback(BitBoard* gameBoard);
   void pushRepeat(uint32_t key);
   void popRepeat();
-  int countRepetitions(int fifty);
+  int countRepetitions(int fifty, int enough = INT_MAX);
 
   // Setters for the command dispatcher.
   void setComputer(uint8_t side) { computerSide = side; }
@@ -171,8 +199,8 @@ class Search {
   // end, so a nearly empty clock still yields a move to play. Inline: it runs
   // after every searched move.
   bool boundaryAbort() {
-    if (abortSearch || stopRequest || quit) {
-      abortSearch = true;
+    if (const uint8_t raised = stopBits.load()) {
+      if (!(raised & kAbortBit)) abortSearch = true;
       return true;
     }
     if ((static_cast<uint64_t>(nodes) & 1023u) != 0 || pondering || analyzing || depth <= 1) return false;
