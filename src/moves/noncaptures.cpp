@@ -147,7 +147,9 @@ MoveList* genNonCaps(BitBoard* board, int ply) {
   return buildList<false>(board, ply, [](ListSink<false>& sink) QUORVATH_INLINE { forSideToMove(sink); });
 }
 
-void genNonCapsInto(BitBoard* board, int ply, ScoredMoves& out) {
+// Out of line: inlined into the search node, its registers crowd out the
+// move loop's.
+[[gnu::noinline]] void genNonCapsInto(BitBoard* board, int ply, ScoredMoves& out) {
   buildArray<false>(board, ply, out, [](ArraySink<false>& sink) QUORVATH_INLINE { forSideToMove(sink); });
 #ifdef QUORVATH_CHECK_BOARD
   assertSameAsList(out, genNonCaps(board, ply));
