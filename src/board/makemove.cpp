@@ -173,16 +173,25 @@ static_assert(sameOffset(offsetof(BitBoard, blackShortCastle), offsetof(Move, sa
                   sizeof(Move) - kMoveBlock >= kSavedBytes,
               "the board's saved block and the move's saved fields agree");
 
+// The block as two 16-byte halves that overlap: two vector copies, which
+// leave the general registers to the moves' own values.
+static_assert(kSavedBytes > 16 && kSavedBytes <= 32, "the saved block fits two overlapping halves");
+inline void copyBlock(void* __restrict to, const void* __restrict from) {
+  constexpr size_t kSecond = kSavedBytes - 16;
+  std::memcpy(to, from, 16);
+  std::memcpy(static_cast<char*>(to) + kSecond, static_cast<const char*>(from) + kSecond, 16);
+}
+
 // The move's madeDirect lies in the block's one gap, so it is set after the copy.
 inline void saveBlock(const BitBoard& __restrict b, Move* __restrict m) {
-  std::memcpy(&m->savedWhiteShortCastle, &b.whiteShortCastle, kSavedBytes);
+  copyBlock(&m->savedWhiteShortCastle, &b.whiteShortCastle);
 }
 
 // The keys, rights, en-passant square and fifty counter; material and the
 // placement sum too when `whole` (the direct path, which does not recompute them).
 inline void restoreState(BitBoard& __restrict b, const Move* __restrict m, bool whole) {
   if (whole) {
-    std::memcpy(&b.whiteShortCastle, &m->savedWhiteShortCastle, kSavedBytes);
+    copyBlock(&b.whiteShortCastle, &m->savedWhiteShortCastle);
     return;
   }
   std::memcpy(&b.whiteShortCastle, &m->savedWhiteShortCastle, 4);
@@ -442,13 +451,15 @@ inline void takeDirect(BitBoard& __restrict b, size_t to, size_t victim) {
   const PieceSquare& gone = keyTable.codeSquares[victim][to];
   const Bitboard toBit = ~b.clearMask[to];
   b.hashKey ^= gone.key;
-  b.pawnHashKey ^= gone.key & taken.pawnKeyMask;
   b.material = addMaterial(b.material, -b.pieceValue[victim]);
   b.placementSum -= gone.placement;
   kindOf(b, victim) ^= toBit;
   sideOf(b, victim) ^= toBit;
   addCounts(b, taken.counts, -1);
   pawnFileAt(b, taken.fileBase + fileAt(to)) -= taken.pawns;
+  // Apart from hashKey, so that the compiler does not pack the two keys
+  // into one vector, which takes more steps.
+  b.pawnHashKey ^= gone.key & taken.pawnKeyMask;
   b.fiftyCounter = 0;
 }
 
