@@ -2,6 +2,8 @@
 // into the side to move's.
 #include "eval/evaluate.h"
 
+#include <climits>
+
 #include "board/bitboard.h"
 #include "eval/evalterms.h"
 
@@ -9,20 +11,37 @@ namespace {
 // With no more queens, rooks and minors than this the endgame tables apply.
 const int kEndgamePieces = 4;
 
-// Out of line: the lazy exit, taken at most nodes, then needs no registers
-// saved for the terms.
-[[gnu::noinline]] int positionalScore(const BitBoard& b, bool whiteToMove) {
-  int w;
-  if (loneKingScore(b, w)) return whiteToMove ? w : -w;
-
+// The terms with the pawn term and the kings' masks given. The file terms come last and only when
+// the rest and the most they can cost the mover leave the score below beta.
+inline int scoreWith(const BitBoard& b, int beta, int pawns, const KingSquare& white, const KingSquare& black) {
+  const bool whiteToMove = b.sideToMove == WHITE;
   const bool endgame = b.numPieces <= kEndgamePieces;
-  w = b.material + pieceTerms(b, endgame);
-  if (b.whitePawns | b.blackPawns) w += pawnTerm(b, endgame);
-  if (!endgame) w += middlegameTerms(b);
-
+  int w = b.material + pieceTerms(b, endgame, white, black) + pawns;
+  if (!endgame) {
+    w += middlegameTerms(b);
+    const FileMasks files = fileMasks(b, white, black);
+    if ((whiteToMove ? w : -w) - fileHarm(files, whiteToMove) >= beta) {
+#ifdef QUORVATH_CHECK_BOARD
+      const int16_t full = static_cast<int16_t>(w + fileTerms(b, files));
+      assert((whiteToMove ? full : -full) >= beta);
+#endif
+      return beta;
+    }
+    w += fileTerms(b, files);
+  }
   const int16_t score = static_cast<int16_t>(w);
   return whiteToMove ? score : -score;
 }
+
+// A pawn structure missing from the table, no table to use, or a king that
+// is not alone: rare, and kept out of the common path, which then calls
+// nothing and saves no registers.
+[[gnu::noinline]] int uncommonScore(const BitBoard& b, int beta) {
+  const int pawns = (b.whitePawns | b.blackPawns) ? pawnTerm(b, b.numPieces <= kEndgamePieces) : 0;
+  return scoreWith(b, beta, pawns, kingsAt(b.whiteKing, b.whiteKingSquare), kingsAt(b.blackKing, b.blackKingSquare));
+}
+
+inline bool aloneOrNone(Bitboard kings) { return !(kings & (kings - 1)); }
 }  // namespace
 
 bool BitBoard::materialScore(short alpha, short beta, int& score) const {
@@ -33,7 +52,23 @@ bool BitBoard::materialScore(short alpha, short beta, int& score) const {
   return lazyMaterialScore(material, sideToMove == WHITE, alpha, beta, score);
 }
 
-int BitBoard::positionalEvaluate() const { return positionalScore(*this, sideToMove == WHITE); }
+// No score reaches this beta.
+int BitBoard::positionalEvaluate() const { return standPatScore(*this, INT_MAX); }
+
+// Out of line: the lazy exit, taken at most nodes, then needs no registers
+// saved for the terms.
+[[gnu::noinline, gnu::flatten]] int standPatScore(const BitBoard& b, int beta) {
+  int w;
+  if (loneKingScore(b, w)) return b.sideToMove == WHITE ? w : -w;
+  if (!aloneOrNone(b.whiteKing) || !aloneOrNone(b.blackKing)) return uncommonScore(b, beta);
+  int pawns = 0;
+  if (b.whitePawns | b.blackPawns) {
+    const int16_t* stored = storedPawnTerm(b);
+    if (!stored) return uncommonScore(b, beta);
+    pawns = *stored;
+  }
+  return scoreWith(b, beta, pawns, kingOn(b.whiteKingSquare), kingOn(b.blackKingSquare));
+}
 
 int BitBoard::Evaluate(short alpha, short beta) {
   int score;

@@ -1,5 +1,5 @@
-// The pawn-structure term, for callers that need it without the pawn table.
-// BitBoard::Evaluate is the whole evaluation; its square tables are in
+// The quiescence's stand pat and the pawn-structure term, for callers that
+// need it without the pawn table. BitBoard::Evaluate is the whole evaluation; its square tables are in
 // evaltables.h.
 #ifndef QUORVATH_EVALUATE_H
 #define QUORVATH_EVALUATE_H
@@ -20,6 +20,11 @@ inline bool lazyMaterialScore(int16_t material, bool whiteToMove, short alpha, s
   score = m;
   return m < alpha - kLazyMargin || m > beta + kLazyMargin;
 }
+
+// The positional evaluation from the side to move's view, except that a
+// score of beta or more may come back as beta: enough for a node that stands
+// pat there, and the last terms are then not computed.
+int standPatScore(const BitBoard& b, int beta);
 
 // The pawn-structure term D from white's view, without the table.
 int pawnStructure(const BitBoard* board, bool endgame, uint8_t* whiteFiles, uint8_t* blackFiles);

@@ -56,6 +56,12 @@ int pawnStructure(const BitBoard* board, bool endgame, uint8_t* whiteFiles, uint
 // Always replace: the newest structure is the likeliest to come back. The
 // phase is not part of the key, so a stored score keeps the phase it was
 // computed in.
+const int16_t* storedPawnTerm(const BitBoard& b) {
+  if (onInputThread || !theHash || !theHash->pawnTable) return nullptr;
+  const PawnEntry& entry = theHash->pawnTable[b.pawnHashKey & static_cast<uint32_t>(theHash->mask)];
+  return entry.key == b.pawnHashKey ? &entry.score : nullptr;
+}
+
 int pawnTerm(const BitBoard& b, bool endgame) {
   if (onInputThread || !theHash || !theHash->pawnTable) {
     uint8_t whiteFiles, blackFiles;

@@ -48,42 +48,18 @@ constexpr std::array<Trap, 65> makeTraps() {
 }
 constexpr std::array<Trap, 65> kTraps = makeTraps();
 
-// The same traps by back-rank bytes: for the kings on a back rank, the rooks
-// of that rank they wall in; the traps of ranks 1 and 8 are mirror images.
-constexpr std::array<uint8_t, 256> makeTrapRooks() {
-  std::array<uint8_t, 256> rooks{};
-  for (int kings = 0; kings < 256; ++kings)
-    for (int file = 0; file < 8; ++file)
-      if (kTraps[A1 + file].king & static_cast<Bitboard>(kings)) rooks[kings] |= static_cast<uint8_t>(1 << file);
-  return rooks;
-}
-constexpr std::array<uint8_t, 256> kTrapRooks = makeTrapRooks();
-
-// Every trap's pawns are the three squares before its rook: the back-rank
-// squares with an own pawn there, for ranks 1 and 8.
-inline unsigned pawnBeforeRank1(Bitboard pawns) { return static_cast<uint8_t>((pawns | pawns >> 8 | pawns >> 16) >> 8); }
-inline unsigned pawnBeforeRank8(Bitboard pawns) { return static_cast<uint8_t>((pawns | pawns << 8 | pawns << 16) >> 48); }
-
-// The rooks that some king of the set walls in, by rank: rank 1 in the low
-// byte, rank 8 in the next.
-inline unsigned walledRooks(Bitboard rooks, Bitboard king) {
-  return (kTrapRooks[king & 0xFF] & rooks) | (kTrapRooks[king >> 56] & rooks >> 56) << 8;
+// Every trap's pawns are the three squares before its rook, on ranks 2 to 4
+// for a rook on rank 1 and on ranks 7 to 5 for one on rank 8: the back-rank
+// squares with an own pawn there.
+inline Bitboard pawnBefore(Bitboard pawns) {
+  return ((pawns >> 8 | pawns >> 16 | pawns >> 24) & kRank1) | ((pawns << 8 | pawns << 16 | pawns << 24) & kRank8);
 }
 
-// And a king on none of the squares that wall a rook in traps none.
-constexpr Bitboard makeTrapKings() {
-  Bitboard squares = 0;
-  for (int s = 1; s <= 64; ++s) squares |= kTraps[s].king;
-  return squares;
-}
-constexpr Bitboard kTrapKings = makeTrapKings();
-
-int trappedRooks(Bitboard rooks, Bitboard king, Bitboard pawns) {
-  if (!(king & kTrapKings)) return 0;
-  const unsigned walled = walledRooks(rooks, king);
+// The rooks walled in among those on the squares a king walls (KingSquare).
+int trappedRooks(Bitboard rooks, Bitboard walls, Bitboard pawns) {
+  const Bitboard walled = rooks & walls;
   if (!walled) return 0;
-  const unsigned before = pawnBeforeRank1(pawns) | pawnBeforeRank8(pawns) << 8;
-  return -kTrappedRook * __builtin_popcount(walled & before);
+  return -kTrappedRook * BitBoard::popCount(walled & pawnBefore(pawns));
 }
 
 #ifdef QUORVATH_CHECK_BOARD
@@ -98,15 +74,38 @@ int trappedRooksSquareBySquare(Bitboard rooks, Bitboard king, Bitboard pawns) {
 }
 #endif
 
+// The shield before castled kings, alike for both sides: the f-, g- and
+// h-pawns for a king on f, g or h of its back rank, the a- to d-pawns for a
+// king on a, b or c.
+constexpr Bitboard shieldFiles(int file) { return file >= 5 ? 0xE0 : (file <= 2 ? 0x0F : 0); }
+
+constexpr std::array<KingSquare, 65> makeKingSquares() {
+  std::array<KingSquare, 65> kings{};
+  for (int s = 1; s <= 64; ++s) {
+    KingSquare& k = kings[s];
+    const int file = (s - 1) & 7, rank = (s - 1) >> 3;
+    for (int rook = 1; rook <= 64; ++rook)
+      if (kTraps[rook].king & bitOf(s)) k.walls |= bitOf(rook);
+    if (rank == 0) k.whiteShield = shieldFiles(file) << 8;
+    if (rank == 7) k.blackShield = shieldFiles(file) << 48;
+    k.files = static_cast<uint8_t>(withNeighbours(1u << file));
+    k.whiteMiddle = whiteKingTable[s];
+    k.blackMiddle = blackKingTable[s];
+    k.endgame = kingEndgameTable[s];
+  }
+  return kings;
+}
+constexpr std::array<KingSquare, 65> kKingSquares = makeKingSquares();
+
 // Kings by their tables and trapped rooks; the other pieces' squares come
 // from the board's running placement sum. Most boards wall in no rook.
-int placement(const BitBoard& b, bool endgame) {
+int placement(const BitBoard& b, bool endgame, const KingSquare& white, const KingSquare& black) {
+  const int kings = endgame ? white.endgame - black.endgame : white.whiteMiddle - black.blackMiddle;
+  int sum = kings + b.placementSum + trappedRooks(b.whiteRooks, white.walls, b.whitePawns) -
+            trappedRooks(b.blackRooks, black.walls, b.blackPawns);
+#ifdef QUORVATH_CHECK_BOARD
   const auto& whiteKings = endgame ? kingEndgameTable : whiteKingTable;
   const auto& blackKings = endgame ? kingEndgameTable : blackKingTable;
-  int sum = whiteKings[b.whiteKingSquare] - blackKings[b.blackKingSquare] + b.placementSum +
-            trappedRooks(b.whiteRooks, b.whiteKing, b.whitePawns) -
-            trappedRooks(b.blackRooks, b.blackKing, b.blackPawns);
-#ifdef QUORVATH_CHECK_BOARD
   assert(sum == whiteKings[b.whiteKingSquare] - blackKings[b.blackKingSquare] + b.placementSum +
                     trappedRooksSquareBySquare(b.whiteRooks, b.whiteKing, b.whitePawns) -
                     trappedRooksSquareBySquare(b.blackRooks, b.blackKing, b.blackPawns));
@@ -114,23 +113,12 @@ int placement(const BitBoard& b, bool endgame) {
   return sum;
 }
 
-// The shield before castled kings, by back-rank bytes alike for both sides:
-// the f-, g- and h-pawns for a king on f, g or h, the a- to d-pawns for a
-// king on a, b or c. The two are disjoint, so one count serves both wings.
-constexpr std::array<uint8_t, 256> makeShields() {
-  std::array<uint8_t, 256> shields{};
-  for (int kings = 0; kings < 256; ++kings)
-    shields[kings] = static_cast<uint8_t>((kings & 0xE0 ? 0xE0 : 0) | (kings & 0x07 ? 0x0F : 0));
-  return shields;
-}
-constexpr std::array<uint8_t, 256> kShields = makeShields();
-
 // Keeping a castling right is worth a little; a castled king wants its pawns.
-int castlingAndShields(const BitBoard& b) {
+int castlingAndShields(const BitBoard& b, const KingSquare& white, const KingSquare& black) {
   const int rights = (b.whiteShortCastle != 0) + (b.whiteLongCastle != 0) - (b.blackShortCastle != 0) -
                      (b.blackLongCastle != 0);
-  const Bitboard whiteShield = Bitboard{kShields[b.whiteKing & 0xFF]} << 8;
-  const Bitboard blackShield = Bitboard{kShields[b.blackKing >> 56]} << 48;
+  const Bitboard whiteShield = white.whiteShield;
+  const Bitboard blackShield = black.blackShield;
 #ifdef QUORVATH_CHECK_BOARD
   const Bitboard shortKing = bitOf(F1) | bitOf(G1) | bitOf(H1);
   const Bitboard shortShield = bitOf(F2) | bitOf(G2) | bitOf(H2);
@@ -189,55 +177,79 @@ int rooksOnSeventh(const BitBoard& b) {
 }
 
 // The file masks the file terms need, folded two boards at a time in vector
-// lanes. Bytes: 0 white pawns, 1 black pawns, 2 white king, 3 black king,
-// 4 white rooks and queens, 6 black ones (5 and 7 hold nothing useful).
-static_assert(offsetof(BitBoard, blackKing) == offsetof(BitBoard, whiteKing) + 8 &&
-                  offsetof(BitBoard, blackQueens) == offsetof(BitBoard, whiteQueens) + 8 &&
+// lanes. Bytes: 0 white pawns, 1 black pawns, 2 white rooks and queens,
+// 3 black ones.
+static_assert(offsetof(BitBoard, blackQueens) == offsetof(BitBoard, whiteQueens) + 8 &&
                   offsetof(BitBoard, blackRooks) == offsetof(BitBoard, whiteRooks) + 8 &&
                   offsetof(BitBoard, blackPawns) == offsetof(BitBoard, whitePawns) + 8,
               "each white board is followed by its black one");
 inline __m128i pairFrom(const Bitboard& white) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&white)); }
 // Each 64-bit lane ORed into its low 32 bits.
 inline __m128i foldHalves(__m128i v) { return _mm_or_si128(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 3, 1, 1))); }
-// Each 32-bit lane ORed into its low byte, the rest cleared.
-inline __m128i foldToBytes(__m128i v) {
+unsigned fileBytes(const BitBoard& b) {
+  const __m128i pawns = foldHalves(pairFrom(b.whitePawns));
+  const __m128i heavy = foldHalves(_mm_or_si128(pairFrom(b.whiteRooks), pairFrom(b.whiteQueens)));
+  __m128i v = _mm_castps_si128(
+      _mm_shuffle_ps(_mm_castsi128_ps(pawns), _mm_castsi128_ps(heavy), _MM_SHUFFLE(2, 0, 2, 0)));
+  // Each 32-bit lane ORed into its low byte, the rest cleared.
   v = _mm_or_si128(v, _mm_srli_epi32(v, 16));
   v = _mm_or_si128(v, _mm_srli_epi32(v, 8));
-  return _mm_and_si128(v, _mm_set1_epi32(0xFF));
-}
-uint64_t fileBytes(const BitBoard& b) {
-  const __m128i pawns = foldHalves(pairFrom(b.whitePawns));
-  const __m128i kings = foldHalves(pairFrom(b.whiteKing));
-  const __m128i heavy = foldHalves(_mm_or_si128(pairFrom(b.whiteRooks), pairFrom(b.whiteQueens)));
-  const __m128i men = _mm_castps_si128(
-      _mm_shuffle_ps(_mm_castsi128_ps(pawns), _mm_castsi128_ps(kings), _MM_SHUFFLE(2, 0, 2, 0)));
-  const __m128i words = _mm_packs_epi32(foldToBytes(men), foldToBytes(heavy));
-  const uint64_t files = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(words, words)));
+  v = _mm_and_si128(v, _mm_set1_epi32(0xFF));
+  const __m128i words = _mm_packs_epi32(v, v);
+  const unsigned files = static_cast<unsigned>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
 #ifdef QUORVATH_CHECK_BOARD
-  assert((files & 0xFFFFFFFF) == (filesOf(b.whitePawns) | filesOf(b.blackPawns) << 8 |
-                                  filesOf(b.whiteKing) << 16 | static_cast<unsigned>(filesOf(b.blackKing)) << 24));
-  assert(((files >> 32) & 0xFF) == filesOf(b.whiteRooks | b.whiteQueens));
-  assert(((files >> 48) & 0xFF) == filesOf(b.blackRooks | b.blackQueens));
+  assert(files == (filesOf(b.whitePawns) | filesOf(b.blackPawns) << 8 | filesOf(b.whiteRooks | b.whiteQueens) << 16 |
+                   static_cast<unsigned>(filesOf(b.blackRooks | b.blackQueens)) << 24));
 #endif
   return files;
+}
+
+}  // namespace
+
+const KingSquare& kingOn(int square) { return kKingSquares[square]; }
+
+KingSquare kingsAt(Bitboard kings, int square) {
+  KingSquare all = kKingSquares[square];
+  for (; kings; kings &= kings - 1) {
+    const KingSquare& k = kKingSquares[lowSquare(kings)];
+    all.walls |= k.walls;
+    all.whiteShield |= k.whiteShield;
+    all.blackShield |= k.blackShield;
+    all.files |= k.files;
+  }
+  return all;
+}
+
+FileMasks fileMasks(const BitBoard& b, const KingSquare& white, const KingSquare& black) {
+  const unsigned files = fileBytes(b);
+  const unsigned noPawns = ~files & 0xFFFF;
+  const unsigned exposed = noPawns & (white.files | black.files << 8);
+#ifdef QUORVATH_CHECK_BOARD
+  const unsigned kingFiles = filesOf(b.whiteKing) | filesOf(b.blackKing) << 8;
+  assert(exposed == (noPawns & (kingFiles | (kingFiles << 1 & 0xFEFE) | (kingFiles >> 1 & 0x7F7F))));
+#endif
+  return {noPawns, exposed, files >> 16};
+}
+
+int fileHarm(const FileMasks& m, bool whiteToMove) {
+  const unsigned shift = whiteToMove ? 0 : 8;
+  const unsigned exposed = (m.exposed >> shift) & 0xFF;
+  const unsigned enemyHeavy = (m.heavy >> (8 - shift)) & 0xFF;
+  return kKingBesideOpenFile * __builtin_popcount(exposed) +
+         kHeavyMajority * (__builtin_popcount(enemyHeavy & m.noPawns) + __builtin_popcount(enemyHeavy << 8 & m.noPawns));
 }
 
 // Half-open and open files: whoever has more heavy pieces there profits, and
 // a king beside such a file is exposed. Each file counts once for every side
 // without a pawn on it; only files holding heavy pieces can have a majority.
-int filesWithoutPawns(const BitBoard& b) {
-  const uint64_t masks = fileBytes(b);
-  // White's files in the low byte, black's in the next, for pawns and kings.
-  const unsigned noPawns = ~static_cast<unsigned>(masks) & 0xFFFF;
-  const unsigned kingFiles = static_cast<unsigned>(masks >> 16) & 0xFFFF;
-  const unsigned exposed = noPawns & (kingFiles | (kingFiles << 1 & 0xFEFE) | (kingFiles >> 1 & 0x7F7F));
-  const int kings = kKingBesideOpenFile * (__builtin_popcount(exposed >> 8) - __builtin_popcount(exposed & 0xFF));
-  const unsigned noWhite = noPawns & 0xFF;
-  const unsigned noBlack = noPawns >> 8;
+int fileTerms(const BitBoard& b, const FileMasks& m) {
+  const int kings = kKingBesideOpenFile * (__builtin_popcount(m.exposed >> 8) - __builtin_popcount(m.exposed & 0xFF));
+  const unsigned noWhite = m.noPawns & 0xFF;
+  const unsigned noBlack = m.noPawns >> 8;
   const Bitboard whiteHeavy = b.whiteRooks | b.whiteQueens;
   const Bitboard blackHeavy = b.blackRooks | b.blackQueens;
-  const unsigned whiteFiles = static_cast<unsigned>(masks >> 32) & 0xFF;
-  const unsigned blackFiles = static_cast<unsigned>(masks >> 48) & 0xFF;
+  const unsigned whiteFiles = m.heavy & 0xFF;
+  const unsigned blackFiles = m.heavy >> 8;
   // With at most one heavy piece of a side on any file, a majority is a file
   // that only one side holds: counted with masks instead of file by file.
   if (__builtin_popcount(whiteFiles) == BitBoard::popCount(whiteHeavy) &&
@@ -258,13 +270,12 @@ int filesWithoutPawns(const BitBoard& b) {
   }
   return w;
 }
-}  // namespace
 
-int pieceTerms(const BitBoard& b, bool endgame) {
-  return placement(b, endgame) + castlingAndShields(b);
+int pieceTerms(const BitBoard& b, bool endgame, const KingSquare& white, const KingSquare& black) {
+  return placement(b, endgame, white, black) + castlingAndShields(b, white, black);
 }
 
 int middlegameTerms(const BitBoard& b) {
   const int opening = b.plyCount < 30 ? development(b) : 0;
-  return opening + rooksOnSeventh(b) + filesWithoutPawns(b);
+  return opening + rooksOnSeventh(b);
 }

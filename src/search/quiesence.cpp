@@ -1,4 +1,5 @@
 // Capture-only search at the horizon, with stand pat.
+#include "eval/evaluate.h"
 #include "search/legality.h"
 #include "search/movepick.h"
 #include "search/nodesteps.h"
@@ -16,7 +17,7 @@ int16_t Search::quiesence(int16_t alpha, int16_t beta) {
 }
 
 int16_t Search::quiesenceWithTerms(int16_t alpha, int16_t beta) {
-  return fromStandPat(alpha, beta, static_cast<int16_t>(board->positionalEvaluate()));
+  return fromStandPat(alpha, beta, static_cast<int16_t>(standPatScore(*board, beta)));
 }
 
 inline int16_t Search::fromStandPat(int16_t alpha, int16_t beta, int16_t stand) {
