@@ -78,41 +78,78 @@ template <int FirstDir>
 
 #if defined(QUORVATH_SLIDER_TABLE)
 // The slider's whole reach is looked up and tested against the enemy at
-// once: most sliders take nothing. A slider that does has its targets split
-// by line, at most one on each, in the order of the lines.
+// once: most sliders take nothing. More than half of the diagonal visits
+// find no enemy on the diagonals at all, which one test tells before the
+// look-up; a rank and a file nearly always hold one.
 template <int FirstDir>
-[[gnu::always_inline]] inline bool sliderTargets(int from, Bitboard enemy, Bitboard occupied, Bitboard (&found)[4]) {
-  const Bitboard targets = kSliderTable.reach(FirstDir / 4, from, occupied) & enemy;
+[[gnu::always_inline]] inline Bitboard sliderTargets(int index, Bitboard enemy, Bitboard occupied) {
+  constexpr int kind = FirstDir / 4;
+  if (FirstDir != EAST && !(kSliderTable.byScan[kind].lines[index] & enemy)) return 0;
+  const Bitboard targets = kSliderTable.reachAt(kind, index, occupied) & enemy;
 #ifdef QUORVATH_CHECK_BOARD
   Bitboard plain[4];
-  nearestEnemies<FirstDir>(from, enemy, occupied, plain);
+  nearestEnemies<FirstDir>(scanSquare(index), enemy, occupied, plain);
   assert(targets == (plain[0] | plain[1] | plain[2] | plain[3]));
 #endif
-  if (!targets) return false;
-  for (int i = 0; i < 4; ++i) found[i] = targets & kRays.ray[FirstDir + i][from];
-  return true;
+  return targets;
 }
 #else
 // A slider with no enemy on any of its diagonals takes nothing. A rank and
 // a file between them nearly always hold an enemy: for rooks and queens
 // along lines the test would only cost.
 template <int FirstDir>
-[[gnu::always_inline]] inline bool sliderTargets(int from, Bitboard enemy, Bitboard occupied, Bitboard (&found)[4]) {
-  if (FirstDir != EAST && !(kLines.lines[FirstDir / 4][from] & enemy)) return false;
+[[gnu::always_inline]] inline Bitboard sliderTargets(int index, Bitboard enemy, Bitboard occupied) {
+  const int from = scanSquare(index);
+  if (FirstDir != EAST && !(kLines.lines[FirstDir / 4][from] & enemy)) return 0;
+  Bitboard found[4];
   nearestEnemies<FirstDir>(from, enemy, occupied, found);
-  return (found[0] | found[1] | found[2] | found[3]) != 0;
+  return found[0] | found[1] | found[2] | found[3];
 }
 #endif
 
+inline int highSquare(Bitboard set) { return 64 - __builtin_clzll(set); }
+
+// A slider's captures go in the order of its four rays: the climbing and
+// then the falling ray of its first line (rank, or a1-h8 diagonal), then
+// those of its second. A line holds at most two targets, one a ray, so its
+// targets go from the highest square down; the mailbox tells rook or
+// bishop from queen.
 template <int FirstDir, class Sink>
-[[gnu::always_inline]] inline void sliderCaptures(Sink& sink, Bitboard sliders, Bitboard alone, int8_t aloneCode,
-                    int8_t queenCode, Bitboard enemy, Bitboard occupied) {
-  forEachSquare(sliders, [&](int from) QUORVATH_INLINE {
-    Bitboard found[4];
-    if (!sliderTargets<FirstDir>(from, enemy, occupied, found)) return;
-    const auto origin = sink.origin(from, (alone & bitOf(from)) ? aloneCode : queenCode);
-    for (const Bitboard target : found)
-      if (target) sink.add(origin, lowSquare(target));
+[[gnu::always_inline]] inline void pushSliderTargets(Sink& sink, int from, Bitboard targets, Bitboard enemy,
+                                                     Bitboard occupied) {
+  const auto origin = sink.origin(from, sink.board->mailbox[from]);
+#ifdef QUORVATH_CHECK_BOARD
+  // The plain way: each ray's nearest piece when it is an enemy, ray by ray.
+  Bitboard plain[4];
+  nearestEnemies<FirstDir>(from, enemy, occupied, plain);
+  int expected[4], count = 0, pushed = 0;
+  for (const Bitboard target : plain)
+    if (target) expected[count++] = lowSquare(target);
+  const auto push = [&](int to) {
+    assert(pushed < count && expected[pushed] == to);
+    ++pushed;
+    sink.add(origin, to);
+  };
+#else
+  (void)enemy, (void)occupied;
+  const auto push = [&](int to) QUORVATH_INLINE { sink.add(origin, to); };
+#endif
+  const Bitboard first = targets & kLines.first[FirstDir / 4][from];
+  for (const Bitboard line : {first, targets ^ first}) {
+    if (!line) continue;
+    if (line & (line - 1)) push(highSquare(line));
+    push(lowSquare(line));
+  }
+#ifdef QUORVATH_CHECK_BOARD
+  assert(pushed == count);
+#endif
+}
+
+template <int FirstDir, class Sink>
+[[gnu::always_inline]] inline void sliderCaptures(Sink& sink, Bitboard sliders, Bitboard enemy, Bitboard occupied) {
+  forEachScan(sliders, [&](int index) QUORVATH_INLINE {
+    const Bitboard targets = sliderTargets<FirstDir>(index, enemy, occupied);
+    if (targets) pushSliderTargets<FirstDir>(sink, scanSquare(index), targets, enemy, occupied);
   });
 }
 
@@ -122,16 +159,20 @@ template <int Colour, class Sink>
   const BitBoard* b = sink.board;
   Bitboard enemy = Colour == WHITE ? b->blackPieces : b->whitePieces;
   Bitboard occupied = b->whitePieces | b->blackPieces;
-  forEachSquare(A::knights(b), [&](int from) QUORVATH_INLINE {
-    addTargets(sink, from, A::KNIGHT, b->knightAttacks[from] & enemy);
+  forEachScan(A::knights(b), [&](int index) QUORVATH_INLINE {
+    const Bitboard targets = kKnightByScan.targets[index] & enemy;
+#ifdef QUORVATH_CHECK_BOARD
+    assert(targets == (b->knightAttacks[scanSquare(index)] & enemy));
+#endif
+    if (targets) addTargets(sink, scanSquare(index), A::KNIGHT, targets);
   });
   int king = A::kingSquare(b);
   if (onBoard(king)) addTargets(sink, king, A::KING, b->kingAttacks[king] & enemy);
   pawnCaptures<Colour>(sink, enemy);
   enPassant<Colour>(sink);
   Bitboard rooks = A::rooks(b), bishops = A::bishops(b), queens = A::queens(b);
-  sliderCaptures<EAST>(sink, rooks | queens, rooks, A::ROOK, A::QUEEN, enemy, occupied);
-  sliderCaptures<NORTH_EAST>(sink, bishops | queens, bishops, A::BISHOP, A::QUEEN, enemy, occupied);
+  sliderCaptures<EAST>(sink, rooks | queens, enemy, occupied);
+  sliderCaptures<NORTH_EAST>(sink, bishops | queens, enemy, occupied);
 }
 
 // Inline into genCaps as well as instantiated for the flat sinks.

@@ -13,10 +13,11 @@
 
 // The capture term by mover and victim, 0 for an empty square: looked up
 // rather than worked out for every capture. The mover's row stays in a
-// register while one piece's captures are pushed.
+// register while one piece's captures are pushed; rows of 16 terms, so that
+// a mover read from the mailbox finds its row with a shift.
 struct CaptureTerm {
   static constexpr int absolute(int v) { return v < 0 ? -v : v; }
-  int32_t value[14][14];
+  int32_t value[14][16];
   constexpr CaptureTerm() : value() {
     for (int p = 0; p < 14; ++p)
       for (int v = 1; v < 14; ++v) value[p][v] = 10 * absolute(kPieceValues[v]) - absolute(kPieceValues[p]);

@@ -38,12 +38,17 @@ struct RayTable {
 inline constexpr RayTable kRays{};
 
 // The four lines of a slider kind from every square: rank and file from EAST
-// on, the two diagonals from NORTH_EAST on.
+// on, the two diagonals from NORTH_EAST on; and the first two of them, the
+// rank and the a1-h8 diagonal.
 struct LineTable {
   Bitboard lines[2][65];
-  constexpr LineTable() : lines() {
+  Bitboard first[2][65];
+  constexpr LineTable() : lines(), first() {
     for (int s = 0; s <= 64; ++s)
-      for (int d = 0; d < 8; ++d) lines[d / 4][s] |= kRays.ray[d][s];
+      for (int d = 0; d < 8; ++d) {
+        lines[d / 4][s] |= kRays.ray[d][s];
+        if (d % 4 < 2) first[d / 4][s] |= kRays.ray[d][s];
+      }
   }
 };
 inline constexpr LineTable kLines{};
@@ -74,19 +79,42 @@ inline Bitboard groupsReversed(Bitboard b) {
 #endif
 }
 
+// A set's place in the scan order (see forEachSquare) and the square there.
+constexpr int scanIndex(int square) { return (((square - 1) & 48) ^ 48) | ((square - 1) & 15); }
+[[gnu::always_inline]] inline int scanSquare(int index) {
+  // Unsigned, so that the square indexes tables without a widening.
+  return static_cast<int>((static_cast<unsigned>(index) ^ 48u) + 1u);
+}
+
+// A knight's targets by its place in the scan order, the board's
+// knightAttacks in another order: a loop over forEachScan finds a knight's
+// targets without working out its square.
+struct KnightByScan {
+  Bitboard targets[64];
+  constexpr KnightByScan() : targets() {
+    const int fileStep[8] = {1, 2, 2, 1, -1, -2, -2, -1}, rankStep[8] = {2, 1, -1, -2, -2, -1, 1, 2};
+    for (int s = 1; s <= 64; ++s)
+      for (int k = 0; k < 8; ++k) {
+        const int f = (s - 1) % 8 + fileStep[k], r = (s - 1) / 8 + rankStep[k];
+        if (f >= 0 && f < 8 && r >= 0 && r < 8) targets[scanIndex(s)] |= bitOf(squareAt(f + 1, r + 1));
+      }
+  }
+};
+inline constexpr KnightByScan kKnightByScan{};
+
 // Walks a set in the board's scan order: highest group of 16 squares first,
 // upwards within a group. This order fixes the order of generated moves. With
 // the groups reversed the scan order is plain ascending order, which needs
-// no test per square for the group.
+// no test per square for the group. The visitor gets each square's place in
+// that order (scanIndex), for tables kept in scan order.
+template <typename Visit>
+[[gnu::always_inline]] inline void forEachScan(Bitboard b, Visit visit) {
+  for (Bitboard r = groupsReversed(b); r; r &= r - 1) visit(__builtin_ctzll(r));
+}
+
 template <typename Visit>
 [[gnu::always_inline]] inline void forEachSquare(Bitboard b, Visit visit) {
-  for (Bitboard r = groupsReversed(b); r; r &= r - 1) {
-    const int i = __builtin_ctzll(r);
-    const int square = ((i & 48) ^ 48) + (i & 15) + 1;
-    // Said outright, so that the square indexes tables without a widening.
-    if (square < 1 || square > 64) __builtin_unreachable();
-    visit(square);
-  }
+  forEachScan(b, [&](int index) QUORVATH_INLINE { visit(scanSquare(index)); });
 }
 
 #endif

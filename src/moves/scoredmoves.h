@@ -40,11 +40,16 @@ struct ScoredMoves {
   // four holding kTaken: the maximum over the groups, then the last group
   // with a slot equal to it.
   int lastBest(int n) const {
+    // Most lists fit one group: no walk over the groups.
+    if (n <= 4) {
+      const __m128i first = group(0);
+      const int equal = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(first, widest(first))));
+      return 31 - __builtin_clz(static_cast<unsigned>(equal));
+    }
     const int end = (n + 3) & ~3;
     __m128i top = group(0);
     for (int g = 4; g < end; g += 4) top = larger(top, group(g));
-    top = larger(top, _mm_shuffle_epi32(top, _MM_SHUFFLE(1, 0, 3, 2)));
-    top = larger(top, _mm_shuffle_epi32(top, _MM_SHUFFLE(2, 3, 0, 1)));
+    top = widest(top);
     for (int g = end - 4;; g -= 4) {
       const int equal = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(group(g), top)));
       if (equal) return g + 31 - __builtin_clz(static_cast<unsigned>(equal));
@@ -52,6 +57,11 @@ struct ScoredMoves {
   }
 
  private:
+  // The maximum of the four lanes, in every lane.
+  static __m128i widest(__m128i v) {
+    v = larger(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+    return larger(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
+  }
   static __m128i larger(__m128i a, __m128i b) {
 #if defined(__SSE4_1__)
     return _mm_max_epi32(a, b);

@@ -22,7 +22,7 @@ Bitboard walkedReach(int kind, int square, Bitboard occupied) {
 }
 }  // namespace
 
-SliderTable::SliderTable() : entries(), reaches_() {
+SliderTable::SliderTable() : entries(), byScan(), reaches_() {
   uint16_t* next = reaches_;
   for (int kind = 0; kind < 2; ++kind) {
     for (int s = 1; s <= 64; ++s) {
@@ -30,6 +30,10 @@ SliderTable::SliderTable() : entries(), reaches_() {
       for (int d = 4 * kind; d < 4 * kind + 4; ++d) mask |= withoutEdge(d, s);
       const Bitboard lines = kLines.lines[kind][s];
       entries[kind][s] = {mask, lines, next, 0};
+      const int index = scanIndex(s);
+      byScan[kind].mask[index] = mask;
+      byScan[kind].lines[index] = lines;
+      byScan[kind].reach[index] = next;
       const int count = 1 << __builtin_popcountll(mask);
       for (int i = 0; i < count; ++i)
         next[i] = static_cast<uint16_t>(_pext_u64(walkedReach(kind, s, _pdep_u64(static_cast<Bitboard>(i), mask)), lines));

@@ -28,11 +28,22 @@ struct SliderTable {
   };
   // By kind (0 rank and file, 1 diagonals, as kLines) and square.
   Entry entries[2][65];
+  // The same entries by kind and place in the scan order (scanIndex), one
+  // array a field: a loop over forEachScan finds them without the square.
+  struct ByScan {
+    Bitboard mask[64];
+    Bitboard lines[64];
+    const uint16_t* reach[64];
+  } byScan[2];
 
   SliderTable();
   [[gnu::always_inline]] Bitboard reach(int kind, int square, Bitboard occupied) const {
     const Entry& e = entries[kind][square];
     return _pdep_u64(e.reach[_pext_u64(occupied, e.mask)], e.lines);
+  }
+  [[gnu::always_inline]] Bitboard reachAt(int kind, int index, Bitboard occupied) const {
+    const ByScan& t = byScan[kind];
+    return _pdep_u64(t.reach[index][_pext_u64(occupied, t.mask[index])], t.lines[index]);
   }
 
  private:

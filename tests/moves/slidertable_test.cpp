@@ -29,9 +29,12 @@ TEST(SliderTable, ReachIsTheWalkedReach) {
     for (int s = 1; s <= 64; ++s) {
       std::vector<Bitboard> boards = {0, ~Bitboard(0), edges};
       for (int i = 0; i < 200; ++i) boards.push_back(i % 2 ? random() & random() & random() : random() | random());
-      for (Bitboard occupied : boards)
+      for (Bitboard occupied : boards) {
         ASSERT_EQ(kSliderTable.reach(kind, s, occupied), walked(kind, s, occupied))
             << "kind " << kind << " square " << s << " occupied " << std::hex << occupied;
+        ASSERT_EQ(kSliderTable.reachAt(kind, scanIndex(s), occupied), walked(kind, s, occupied))
+            << "kind " << kind << " scan place of square " << s << " occupied " << std::hex << occupied;
+      }
     }
 }
 #endif
