@@ -31,6 +31,10 @@ Usage: tools/xboard_match.sh [options]
       --uci              run the engine as a UCI engine (xboard's -fUCI,
                          through the polyglot adapter)
       --opponent-uci     the opponent is a UCI engine (stockfish)
+      --engine-options OPTS
+                         option settings for the engine under test, as
+                         --opponent-options takes them, e.g.
+                         "Move Overhead=250"
       --opponent-options OPTS
                          option settings for the opponent, comma separated
                          name=value pairs as xboard takes them, e.g.
@@ -63,6 +67,7 @@ timeout=""
 engine_uci=false
 opponent_uci=false
 opponent_options=""
+engine_options=""
 
 while (($#)); do
   case $1 in
@@ -80,6 +85,7 @@ while (($#)); do
     --uci) engine_uci=true; shift ;;
     --opponent-uci) opponent_uci=true; shift ;;
     --opponent-options) opponent_options=${2:?}; shift 2 ;;
+    --engine-options) engine_options=${2:?}; shift 2 ;;
     -h | --help) usage; exit 0 ;;
     *) usage >&2; exit 2 ;;
   esac
@@ -234,11 +240,11 @@ run_game() {
   local engine_cmd="$work/run-engine $dir/engine.status $first"
   local opponent_cmd="$work/run-engine $dir/opponent.status $second"
   local white_cmd=$engine_cmd black_cmd=$opponent_cmd
-  local white_uci=$engine_uci black_uci=$opponent_uci white_opts="" black_opts=$opponent_options
+  local white_uci=$engine_uci black_uci=$opponent_uci white_opts=$engine_options black_opts=$opponent_options
   if [[ $side != white ]]; then
     white_cmd=$opponent_cmd; black_cmd=$engine_cmd
     white_uci=$opponent_uci; black_uci=$engine_uci
-    white_opts=$opponent_options; black_opts=""
+    white_opts=$opponent_options; black_opts=$engine_options
   fi
   local args=(
     -fcp "$white_cmd" -fd "$dir/white" -scp "$black_cmd" -sd "$dir/black"
@@ -290,7 +296,7 @@ worker() {
   done
 }
 
-echo "Match: $first$([[ $engine_uci == true ]] && echo ' (UCI)') vs $second$([[ $opponent_uci == true ]] && echo ' (UCI)')${opponent_options:+ [$opponent_options]}, $games games, clock ${clock_args[*]}${openings:+, openings $openings}, $concurrency at a time, limit $timeout s"
+echo "Match: $first$([[ $engine_uci == true ]] && echo ' (UCI)')${engine_options:+ [$engine_options]} vs $second$([[ $opponent_uci == true ]] && echo ' (UCI)')${opponent_options:+ [$opponent_options]}, $games games, clock ${clock_args[*]}${openings:+, openings $openings}, $concurrency at a time, limit $timeout s"
 workers=()
 for ((w = 0; w < concurrency && w < games; w++)); do
   worker "$w" &

@@ -55,9 +55,9 @@ bool BitBoard::materialScore(short alpha, short beta, int& score) const {
 // No score reaches this beta.
 int BitBoard::positionalEvaluate() const { return standPatScore(*this, INT_MAX); }
 
-// Out of line: the lazy exit, taken at most nodes, then needs no registers
-// saved for the terms.
-[[gnu::noinline, gnu::flatten]] int standPatScore(const BitBoard& b, int beta) {
+// Flattened, and free to be inlined into the quiescence's out-of-line stand
+// pat, whose registers it then shares.
+[[gnu::flatten]] int standPatScore(const BitBoard& b, int beta) {
   int w;
   if (loneKingScore(b, w)) return b.sideToMove == WHITE ? w : -w;
   if (!aloneOrNone(b.whiteKing) || !aloneOrNone(b.blackKing)) return uncommonScore(b, beta);

@@ -12,22 +12,8 @@ source "$source_dir/tests/scripts/lib/gui_tools.sh"
 start_gui_test
 dpkg -s polyglot >/dev/null 2>&1 || { echo "polyglot not installed: skipped"; exit 77; }
 
-# Only the engine's side is judged: a match spoilt by fairymax (it exited, or
-# the match script blames it) with no fault of the engine is played again.
-for attempt in 1 2 3; do
-  rm -f "$work/games.pgn" "$work/games.pgn.log"
-  status=0
-  "$source_dir/tools/xboard_match.sh" -e "$quorvath" --uci -o fairymax -g 2 -t 0.5 -m 40 -p "$work/games.pgn" \
-    >"$work/match.out" 2>&1 || status=$?
-  cat "$work/match.out"
-  ((status != 0)) || exit 0
-  ((status != 3)) || { echo "stopped at the time limit: skipped"; exit 77; }
-  grep -qE 'fault of the opponent|[Oo]pponent exited with status' "$work/match.out" || break
-  grep -q 'FAULT' "$work/match.out" && break
-  echo "--- fairymax spoilt attempt $attempt; playing again"
-done
-echo "--- game record"
-cat "$work/games.pgn" 2>/dev/null || echo "(no game recorded)"
-echo "--- end of xboard's log"
-tail -n 60 "$work/games.pgn.log" 2>/dev/null || true
-exit 1
+# xboard and the adapter take time on every move that the engine cannot see;
+# the default overhead of 30 ms leaves a few tenths of a second at the 40th
+# move, which a busy machine can take away: a GUI user sets it as here.
+play_judged_match "$work/games.pgn" 60 -e "$quorvath" --uci --engine-options "Move Overhead=150" \
+  -o fairymax -g 2 -t 0.5 -m 40
