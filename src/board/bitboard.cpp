@@ -82,6 +82,7 @@ constexpr std::array<Bitboard, 9> BitBoard::rankMask = makeRankMasks();
 
 BitBoard::BitBoard() : hashKey(0), pawnHashKey(0), plyCount(0) {
   for (int p = 0; p < 14; ++p) pieceValue[p] = kPieceValues[p];
+  copyCodeTables();
 
   fileMask[0] = 0;
   for (int i = 1; i <= 8; ++i) fileMask[i] = 0x0101010101010101ULL << (i - 1);

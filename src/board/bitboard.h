@@ -69,6 +69,10 @@ class BitBoard {
   // The piece code on every square, kept beside the bitboards so that a
   // square's piece is one load. Indexed by any byte: 0 and 65..255 stay empty.
   int8_t mailbox[256];
+  // What make and unmake ask of a piece code (makemove.cpp), copied into
+  // every board like pieceValue: read from the board's own address, they
+  // need no register for a table's.
+  uint8_t codeTraits[16], codeKindSlot[16], codeSideSlot[16];
   int whitePawnsOnFile[9];
   int blackPawnsOnFile[9];
   int pieceValue[14];
@@ -137,6 +141,8 @@ class BitBoard {
   // Making and unmaking moves.
   // The state an unmake puts back, copied into the move as MakeMove does.
   void saveState(Move* m) const;
+  // Fills codeTraits, codeKindSlot and codeSideSlot.
+  void copyCodeTables();
   void MakeMove(Move* m);
   void UnmakeMove(Move* m);
 

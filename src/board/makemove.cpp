@@ -109,8 +109,8 @@ constexpr CodeTables codeTables() {
 }
 constexpr CodeTables kCodes = codeTables();
 constexpr const uint8_t (&kTraits)[16] = kCodes.traits;
-inline Bitboard& kindOf(BitBoard& b, size_t code) { return slotOf(b, kCodes.kindSlot[code]); }
-inline Bitboard& sideOf(BitBoard& b, size_t code) { return slotOf(b, kCodes.sideSlot[code]); }
+inline Bitboard& kindOf(BitBoard& b, size_t code) { return slotOf(b, b.codeKindSlot[code]); }
+inline Bitboard& sideOf(BitBoard& b, size_t code) { return slotOf(b, b.codeSideSlot[code]); }
 
 static_assert(offsetof(BitBoard, blackPawnsOnFile) == offsetof(BitBoard, whitePawnsOnFile) + 9 * sizeof(int),
               "the black file counters follow the white ones");
@@ -504,7 +504,7 @@ inline void makeDirect(BitBoard& __restrict b, Move* __restrict m, size_t from, 
   sideOf(b, piece) ^= moved;
   finishMove(b, 1);
   // A pawn's steps first, so that its values are done with before the victim's.
-  if (kKind != kKingMove && (kTraits[piece] & kPawnTrait)) {
+  if (kKind != kKingMove && (b.codeTraits[piece] & kPawnTrait)) {
     b.pawnHashKey ^= change;
     // Squares on one file differ by a multiple of eight.
     if ((from ^ to) & 7) shiftPawnFiles(b, m, from, to, piece);
@@ -614,6 +614,12 @@ inline void unmakeDirect(BitBoard& __restrict b, const Move* __restrict m, unsig
 
 }  // namespace
 
+void BitBoard::copyCodeTables() {
+  std::memcpy(codeTraits, kCodes.traits, sizeof codeTraits);
+  std::memcpy(codeKindSlot, kCodes.kindSlot, sizeof codeKindSlot);
+  std::memcpy(codeSideSlot, kCodes.sideSlot, sizeof codeSideSlot);
+}
+
 void BitBoard::saveState(Move* m) const {
   std::memcpy(&m->savedWhiteShortCastle, &whiteShortCastle, kSavedBytes);
 }
@@ -634,7 +640,7 @@ void BitBoard::MakeMove(Move* m) {
   const size_t victim = (uint8_t)mailbox[to];
   const Bitboard moved = clearMask[from] ^ clearMask[to];
   const bool kingOrCorner =
-      ((moved & kCorners) && anyCastlingRight(*this)) || ((kTraits[piece] | kTraits[victim]) & kKingTrait);
+      ((moved & kCorners) && anyCastlingRight(*this)) || ((codeTraits[piece] | codeTraits[victim]) & kKingTrait);
   if (__builtin_expect(kingOrCorner, 0))
     makeDirectKingOrCorner(*this, m, from, to, piece, victim);
   else
