@@ -148,7 +148,7 @@ int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool 
     if (!horizon) pushRepeat(board->hashKey);
     if (watch.leftKingAttacked(board, mover, move, tested)) {
       board->UnmakeMove(move);
-      if (!horizon) popRepeat();
+      if (!horizon) popSearchRepeat();
       continue;
     }
     searchedLegal = true;
@@ -163,7 +163,7 @@ int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool 
     countNode(nodes);
     --ply;
     board->UnmakeMove(move);
-    if (!horizon) popRepeat();
+    if (!horizon) popSearchRepeat();
     if (boundaryAbort()) return 0;
     if (v > alpha) {
       if (!nullMoveActive) ++ordering.history[move->from][move->to];

@@ -5,6 +5,7 @@
 #define QUORVATH_SEARCH_H
 
 #include <atomic>
+#include <cassert>
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -155,6 +156,11 @@ class Search {
   bool takeback(BitBoard* gameBoard);
   void pushRepeat(uint32_t key);
   void popRepeat();
+  // The search's pop of its own push, which never finds the stack empty.
+  void popSearchRepeat() {
+    assert(repeatCount > 0);
+    --repeatCount;
+  }
   int countRepetitions(int fifty, int enough = INT_MAX);
 
   // Setters for the command dispatcher.
