@@ -58,31 +58,46 @@ template <int Dir, class Sink, class Origin>
   }
 }
 
-// Every empty square along each line, nearest first, up to the first piece.
-// With the slider table the whole reach is one look-up, split by line.
-template <int FirstDir, class Sink>
-[[gnu::always_inline]] inline void sliderMoves(Sink& sink, Bitboard sliders, Bitboard alone, int8_t aloneCode,
-                 int8_t queenCode, Bitboard occupied) {
-  forEachSquare(sliders, [&](int from) QUORVATH_INLINE {
-    const auto origin = sink.origin(from, (alone & bitOf(from)) ? aloneCode : queenCode);
 #if defined(QUORVATH_SLIDER_TABLE)
-    const Bitboard empty = kSliderTable.reach(FirstDir / 4, from, occupied) & ~occupied;
+// Every empty square along each line, nearest first, up to the first piece.
+// The whole reach is one look-up by the slider's place in the scan order;
+// its rays are the reach split by line, then by the slider's own square,
+// which is taken (every square from it up climbs, every one below falls).
+// The mailbox tells rook or bishop from queen.
+template <int FirstDir, class Sink>
+[[gnu::always_inline]] inline void sliderMoves(Sink& sink, Bitboard sliders, Bitboard occupied) {
+  forEachScan(sliders, [&](int index) QUORVATH_INLINE {
+    constexpr int kind = FirstDir / 4;
+    const int from = scanSquare(index);
+    const auto origin = sink.origin(from, sink.board->mailbox[from]);
+    const Bitboard empty = kSliderTable.reachAt(kind, index, occupied) & ~occupied;
+    const Bitboard first = empty & kLines.first[kind][from], second = empty ^ first;
+    const Bitboard up = 0 - bitOf(from);
 #ifdef QUORVATH_CHECK_BOARD
-    assert(empty == (emptyRun<FirstDir>(from, occupied) | emptyRun<FirstDir + 1>(from, occupied) |
-                     emptyRun<FirstDir + 2>(from, occupied) | emptyRun<FirstDir + 3>(from, occupied)));
+    assert((first & up) == emptyRun<FirstDir>(from, occupied));
+    assert((first & ~up) == emptyRun<FirstDir + 1>(from, occupied));
+    assert((second & up) == emptyRun<FirstDir + 2>(from, occupied));
+    assert((second & ~up) == emptyRun<FirstDir + 3>(from, occupied));
 #endif
-    addRun<FirstDir>(sink, origin, empty & kRays.ray[FirstDir][from]);
-    addRun<FirstDir + 1>(sink, origin, empty & kRays.ray[FirstDir + 1][from]);
-    addRun<FirstDir + 2>(sink, origin, empty & kRays.ray[FirstDir + 2][from]);
-    addRun<FirstDir + 3>(sink, origin, empty & kRays.ray[FirstDir + 3][from]);
+    addRun<FirstDir>(sink, origin, first & up);
+    addRun<FirstDir + 1>(sink, origin, first & ~up);
+    addRun<FirstDir + 2>(sink, origin, second & up);
+    addRun<FirstDir + 3>(sink, origin, second & ~up);
+  });
+}
 #else
+// Every empty square along each line, nearest first, up to the first piece.
+template <int FirstDir, class Sink>
+[[gnu::always_inline]] inline void sliderMoves(Sink& sink, Bitboard sliders, Bitboard occupied) {
+  forEachSquare(sliders, [&](int from) QUORVATH_INLINE {
+    const auto origin = sink.origin(from, sink.board->mailbox[from]);
     addRun<FirstDir>(sink, origin, emptyRun<FirstDir>(from, occupied));
     addRun<FirstDir + 1>(sink, origin, emptyRun<FirstDir + 1>(from, occupied));
     addRun<FirstDir + 2>(sink, origin, emptyRun<FirstDir + 2>(from, occupied));
     addRun<FirstDir + 3>(sink, origin, emptyRun<FirstDir + 3>(from, occupied));
-#endif
   });
 }
+#endif
 
 // King on e, rook in the corner, the right kept, the squares between empty,
 // and neither the king's square nor the two it crosses attacked. The knight's
@@ -113,15 +128,19 @@ template <int Colour, class Sink>
   const BitBoard* b = sink.board;
   Bitboard occupied = b->whitePieces | b->blackPieces;
   Bitboard empty = ~occupied;
-  forEachSquare(A::knights(b), [&](int from) QUORVATH_INLINE {
-    addTargets(sink, from, A::KNIGHT, b->knightAttacks[from] & empty);
+  forEachScan(A::knights(b), [&](int index) QUORVATH_INLINE {
+    const Bitboard targets = kKnightByScan.targets[index] & empty;
+#ifdef QUORVATH_CHECK_BOARD
+    assert(targets == (b->knightAttacks[scanSquare(index)] & empty));
+#endif
+    addTargets(sink, scanSquare(index), A::KNIGHT, targets);
   });
   int king = A::kingSquare(b);
   if (onBoard(king)) addTargets(sink, king, A::KING, b->kingAttacks[king] & empty);
   pawnAdvances<Colour>(sink, empty);
-  Bitboard rooks = A::rooks(b), bishops = A::bishops(b), queens = A::queens(b);
-  sliderMoves<EAST>(sink, rooks | queens, rooks, A::ROOK, A::QUEEN, occupied);
-  sliderMoves<NORTH_EAST>(sink, bishops | queens, bishops, A::BISHOP, A::QUEEN, occupied);
+  const Bitboard queens = A::queens(b);
+  sliderMoves<EAST>(sink, A::rooks(b) | queens, occupied);
+  sliderMoves<NORTH_EAST>(sink, A::bishops(b) | queens, occupied);
   castling<Colour>(sink);
 }
 
