@@ -12,43 +12,25 @@ namespace {
 const int kEndgamePieces = 4;
 
 // The terms with the pawn term and the kings' masks given. The file terms come last and only when
-// the rest and the most they can cost or gain the mover leave the score between alpha and beta;
-// below alpha, partial keeps the rest for finishStandPat.
-inline int scoreWith(const BitBoard& b, int alpha, int beta, int& partial, int pawns, const KingSquare& white,
-                     const KingSquare& black) {
+// the rest and the most they can cost the mover leave the score below beta.
+inline int scoreWith(const BitBoard& b, int beta, int pawns, const KingSquare& white, const KingSquare& black) {
   const bool whiteToMove = b.sideToMove == WHITE;
   const bool endgame = b.numPieces <= kEndgamePieces;
   int w = b.material + pieceTerms(b, endgame, white, black) + pawns;
   if (!endgame) {
     w += middlegameTerms(b);
     const FileMasks files = fileMasks(b, white, black);
-    const int mover = whiteToMove ? w : -w;
-    if (mover - fileHarm(files, whiteToMove) >= beta) {
+    if ((whiteToMove ? w : -w) - fileHarm(files, whiteToMove) >= beta) {
 #ifdef QUORVATH_CHECK_BOARD
       const int16_t full = static_cast<int16_t>(w + fileTerms(b, files));
       assert((whiteToMove ? full : -full) >= beta);
 #endif
       return beta;
     }
-    // What costs the opponent gains the mover.
-    if (mover + fileHarm(files, !whiteToMove) < alpha) {
-#ifdef QUORVATH_CHECK_BOARD
-      const int16_t full = static_cast<int16_t>(w + fileTerms(b, files));
-      assert((whiteToMove ? full : -full) < alpha);
-#endif
-      partial = w;
-      return kBelowAlpha;
-    }
     w += fileTerms(b, files);
   }
   const int16_t score = static_cast<int16_t>(w);
   return whiteToMove ? score : -score;
-}
-
-// For the callers that never stop below alpha.
-inline int scoreWith(const BitBoard& b, int beta, int pawns, const KingSquare& white, const KingSquare& black) {
-  int unused;
-  return scoreWith(b, INT_MIN, beta, unused, pawns, white, black);
 }
 
 // A pawn structure missing from the table, no table to use, or a king that
@@ -71,14 +53,11 @@ bool BitBoard::materialScore(short alpha, short beta, int& score) const {
 }
 
 // No score reaches this beta.
-int BitBoard::positionalEvaluate() const {
-  int unused;
-  return standPatScore(*this, INT_MIN, INT_MAX, unused);
-}
+int BitBoard::positionalEvaluate() const { return standPatScore(*this, INT_MAX); }
 
 // Flattened, and free to be inlined into the quiescence's out-of-line stand
 // pat, whose registers it then shares.
-[[gnu::flatten]] int standPatScore(const BitBoard& b, int alpha, int beta, int& partial) {
+[[gnu::flatten]] int standPatScore(const BitBoard& b, int beta) {
   int w;
   if (loneKingScore(b, w)) return b.sideToMove == WHITE ? w : -w;
   if (!aloneOrNone(b.whiteKing) || !aloneOrNone(b.blackKing)) return uncommonScore(b, beta);
@@ -88,18 +67,7 @@ int BitBoard::positionalEvaluate() const {
     if (!stored) return uncommonScore(b, beta);
     pawns = *stored;
   }
-  return scoreWith(b, alpha, beta, partial, pawns, kingOn(b.whiteKingSquare), kingOn(b.blackKingSquare));
-}
-
-// Flattened: called out of line, the file terms cost more than they save.
-[[gnu::flatten]] int finishStandPat(const BitBoard& b, int partial) {
-  const int16_t score =
-      static_cast<int16_t>(partial + fileTerms(b, fileMasks(b, kingOn(b.whiteKingSquare), kingOn(b.blackKingSquare))));
-  const int full = b.sideToMove == WHITE ? score : -score;
-#ifdef QUORVATH_CHECK_BOARD
-  assert(full == b.positionalEvaluate());
-#endif
-  return full;
+  return scoreWith(b, beta, pawns, kingOn(b.whiteKingSquare), kingOn(b.blackKingSquare));
 }
 
 int BitBoard::Evaluate(short alpha, short beta) {

@@ -22,14 +22,9 @@ inline bool lazyMaterialScore(int16_t material, bool whiteToMove, short alpha, s
 }
 
 // The positional evaluation from the side to move's view, except that a
-// score of beta or more may come back as beta, and one below alpha as
-// kBelowAlpha: enough for a node that stands pat there or must search its
-// captures anyway, and the last terms are then not computed. Below alpha,
-// partial holds what finishStandPat needs for the score itself. No score is
-// kBelowAlpha: the evaluation stays far inside 16 bits.
-inline constexpr int16_t kBelowAlpha = INT16_MIN;
-int standPatScore(const BitBoard& b, int alpha, int beta, int& partial);
-int finishStandPat(const BitBoard& b, int partial);
+// score of beta or more may come back as beta: enough for a node that stands
+// pat there, and the last terms are then not computed.
+int standPatScore(const BitBoard& b, int beta);
 
 // The pawn-structure term D from white's view, without the table.
 int pawnStructure(const BitBoard* board, bool endgame, uint8_t* whiteFiles, uint8_t* blackFiles);

@@ -16,14 +16,8 @@ int16_t Search::quiesence(int16_t alpha, int16_t beta) {
   return fromStandPat(alpha, beta, static_cast<int16_t>(stand));
 }
 
-// A stand pat proved below alpha neither raises alpha nor cuts off: the
-// captures are searched as they would be, and the score itself is only
-// needed where no capture is searched.
 int16_t Search::quiesenceWithTerms(int16_t alpha, int16_t beta) {
-  const int16_t stand = static_cast<int16_t>(standPatScore(*board, alpha, beta, partialStand));
-  if (stand != kBelowAlpha) return fromStandPat(alpha, beta, stand);
-  if (ply >= kMaxPly) return static_cast<int16_t>(finishStandPat(*board, partialStand));
-  return searchCaptures(alpha, beta, kBelowAlpha);
+  return fromStandPat(alpha, beta, static_cast<int16_t>(standPatScore(*board, beta)));
 }
 
 inline int16_t Search::fromStandPat(int16_t alpha, int16_t beta, int16_t stand) {
@@ -41,7 +35,7 @@ inline int16_t Search::fromStandPat(int16_t alpha, int16_t beta, int16_t stand) 
 int16_t Search::searchCaptures(int16_t alpha, int16_t beta, int16_t stand) {
   ScoredMoves& moves = plyMoves[ply];
   genCapsInto(board, ply, moves);
-  if (moves.count == 0) return stand != kBelowAlpha ? stand : static_cast<int16_t>(finishStandPat(*board, partialStand));
+  if (moves.count == 0) return stand;
   const uint8_t mover = board->sideToMove;
   const KingWatch watch(board, mover);
   ArrayPicker picker(moves);

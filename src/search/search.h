@@ -192,9 +192,6 @@ class Search {
   int16_t fromStandPat(int16_t alpha, int16_t beta, int16_t stand);
   // Quiescence after the stand pat: the captures, best first.
   [[gnu::noinline]] int16_t searchCaptures(int16_t alpha, int16_t beta, int16_t stand);
-  // A stand pat proved below alpha, as far as it was summed: read by the
-  // same node, before any child overwrites it.
-  int partialStand = 0;
   bool reportGameEnd(MoveList* legalMoves, BitBoard* gameBoard);
   // "load": the game starts from the file's first position. Returns the
   // line to announce, whether it did or why not.

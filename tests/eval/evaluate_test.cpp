@@ -1,8 +1,7 @@
 // The quiescence's stand pat may stop short once the score is known to reach
-// beta or to stay below alpha; between them it must be the evaluation itself.
+// beta; below beta it must be the evaluation itself.
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <random>
 
 #include "board/randomsetup.h"
@@ -14,29 +13,16 @@ namespace {
 // a few far away.
 void expectStandPatAgrees(const BitBoard& b) {
   const int full = b.positionalEvaluate();
-  int partial = 0;
   for (int beta = full - 40; beta <= full + 40; ++beta) {
-    const int stand = standPatScore(b, INT_MIN, beta, partial);
+    const int stand = standPatScore(b, beta);
     if (full >= beta)
       ASSERT_GE(stand, beta) << describe(b) << " beta " << beta;
     else
       ASSERT_EQ(stand, full) << describe(b) << " beta " << beta;
   }
   for (int beta : {-30000, -1000, 1000, 30000}) {
-    const int stand = standPatScore(b, INT_MIN, beta, partial);
+    const int stand = standPatScore(b, beta);
     ASSERT_TRUE(full >= beta ? stand >= beta : stand == full) << describe(b) << " beta " << beta;
-  }
-  // The alpha side, with beta out of reach and with the narrowest window.
-  for (int alpha = full - 40; alpha <= full + 40; ++alpha) {
-    for (int beta : {INT_MAX, alpha + 1}) {
-      const int stand = standPatScore(b, alpha, beta, partial);
-      if (stand == kBelowAlpha) {
-        ASSERT_LT(full, alpha) << describe(b) << " alpha " << alpha;
-        ASSERT_EQ(finishStandPat(b, partial), full) << describe(b) << " alpha " << alpha;
-      }
-      else
-        ASSERT_TRUE(full >= beta ? stand >= beta : stand == full) << describe(b) << " alpha " << alpha;
-    }
   }
 }
 
@@ -44,7 +30,7 @@ void expectStandPatAgrees(const BitBoard& b) {
 
 // Random men, doubled and missing kings included, with the pawn table in use
 // and bypassed; plies 0 and 40 for positions in and past the opening.
-TEST_F(EvalTest, StandPatIsTheScoreInsideTheWindowAndABoundOutside) {
+TEST_F(EvalTest, StandPatIsTheScoreBelowBetaAndAtLeastBetaAbove) {
   std::mt19937 rng(29);
   for (int i = 0; i < 3000; ++i) {
     auto b = randomSetUp(rng);
@@ -55,7 +41,7 @@ TEST_F(EvalTest, StandPatIsTheScoreInsideTheWindowAndABoundOutside) {
 }
 
 // Two rooks against none on an open file, and kings beside three open files:
-// the file terms at their largest against and for the side to move.
+// the file terms at their largest against the side to move, either side.
 TEST_F(EvalTest, StandPatBoundsTheFileTerms) {
   const char* const positions[] = {
       "Kg1 Qd1 Rf1 Pa2 Pb2 Pc2 Pf2 Pg2 Ph2 kg8 re8 re7 qd8 pa7 pb7 pc7 pf7 pg7 ph7",
