@@ -20,7 +20,7 @@ namespace {
 void keepSearchesShort(Search* search, const std::atomic<bool>* running) {
   while (*running) {
     if (search->maxDepth > 3) search->maxDepth = 3;
-    if (search->moveTime > 100) search->moveTime = 100;
+    if (search->moveMillis > 100) search->moveMillis = 100;
     // Under 30 seconds on the clock a search gets half a second.
     if (search->timeLeft > 2000) search->timeLeft = 2000;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

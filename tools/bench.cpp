@@ -135,17 +135,16 @@ void runSearch(const std::string& only) {
     auto start = std::chrono::steady_clock::now();
     {
       QuietStdout quiet;
-      theSearch->Go(&result, &game);
+      theSearch->Go(&result, &game, SearchLimits::toDepth(c.depth));
     }
     double s = secondsSince(start);
-    char* text = result.toCoordinates();
+    const std::string text = result.toCoordinates();
     totalNodes += theSearch->nodes;
     totalSeconds += s;
     signature += text;
     signature += ' ';
     std::printf("  %-10s depth %2d %10lld nodes %7.0f ms %10.0f nodes/s  %-6s %d\n", c.name, c.depth,
-                (long long)theSearch->nodes, s * 1000, s > 0 ? theSearch->nodes / s : 0.0, text, result.value);
-    delete[] text;
+                (long long)theSearch->nodes, s * 1000, s > 0 ? theSearch->nodes / s : 0.0, text.c_str(), result.value);
   }
   std::printf("search total %lld nodes %.0f ms %.0f nodes/s\n", totalNodes, totalSeconds * 1000,
               totalSeconds > 0 ? totalNodes / totalSeconds : 0.0);

@@ -96,9 +96,7 @@ uint64_t divide(BitBoard* board, int depth) {
     board->MakeMove(node->move);
     uint64_t leaves = perft(board, depth - 1);
     board->UnmakeMove(node->move);
-    char* text = node->move->toCoordinates();
-    std::printf("%s: %llu\n", text, static_cast<unsigned long long>(leaves));
-    delete[] text;
+    std::printf("%s: %llu\n", node->move->toCoordinates().c_str(), static_cast<unsigned long long>(leaves));
     total += leaves;
   }
   delete moves;

@@ -14,10 +14,8 @@ void Move::Clear() {
   enPassantVictim = 0;
 }
 
-char* Move::toCoordinates() const {
-  char* text = new char[6];
-  for (int i = 0; i < 5; ++i) text[i] = ' ';
-  text[5] = '\0';
+std::string Move::toCoordinates() const {
+  char text[6] = {' ', ' ', ' ', ' ', ' ', '\0'};
   writeSquareName(from, text);
   writeSquareName(to, text + 2);
   text[4] = promotionLetter(promotion);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "board/pool.h"
 
@@ -47,7 +48,7 @@ class Move {
   ~Move() = default;
   void Clear();
   // New 6-byte text such as "e2e4" or "e7e8q"; the caller delete[]s it.
-  char* toCoordinates() const;
+  std::string toCoordinates() const;
 
   // Moves are created and released by the million during a search: a
   // per-thread free list keeps that cheap.

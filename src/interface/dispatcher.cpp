@@ -79,7 +79,7 @@ void cmdSideToMove(InterfaceX& ui, char*) {
 void cmdDepth(InterfaceX&, char* arg) { theSearch->setDepth(leadingInteger(arg)); }
 
 void cmdMoveTime(InterfaceX&, char* arg) {
-  theSearch->moveTime = scaled(leadingInteger(arg), 1000);
+  theSearch->moveMillis = scaled(leadingInteger(arg), 1000);
   theSearch->setThinkMode(FIXED_TIME);
   theSearch->clockSent = false;
 }
@@ -152,10 +152,11 @@ void cmdLevel(InterfaceX& ui, char*) {
   char moves[kArgumentBuffer], base[kArgumentBuffer], inc[kArgumentBuffer];
   if (!readArgument(ui, moves) || !readArgument(ui, base) || !readArgument(ui, inc)) return;
   // Whole minutes only: 2:30 counts as 2.
-  theSearch->moveTime = scaled(leadingInteger(base), 6000);
+  theSearch->levelCentis = scaled(leadingInteger(base), 6000);
   theSearch->thinkMode = ON_CLOCK;
-  theSearch->timeLeft = theSearch->moveTime.load();
-  theSearch->increment = scaled(leadingInteger(inc), 100);
+  theSearch->timeLeft = theSearch->levelCentis.load();
+  theSearch->levelMoves = leadingInteger(moves);
+  theSearch->levelIncrementCentis = scaled(leadingInteger(inc), 100);
   theSearch->clockSent = false;
 }
 
@@ -166,7 +167,7 @@ void cmdTime(InterfaceX& ui, char*) {
   theSearch->timeLeft = n;
   theSearch->clockSent = true;
   // Under "st" the move time stays: "time" is the clock, in centiseconds.
-  if (theSearch->thinkMode != FIXED_TIME) theSearch->moveTime = n;
+  if (theSearch->thinkMode != FIXED_TIME) theSearch->levelCentis = n;
 }
 
 void cmdLoad(InterfaceX& ui, char* name) { out::write(theSearch->load(name, ui.board)); }
@@ -258,9 +259,7 @@ void withHandover(InterfaceX& ui, Handover handover, Work work) {
 
 void quitEngine(InterfaceX& ui) {
   ui.StopThinking();
-  ui.running = false;
-  theSearch->quit = true;
-  pause10ms();
+  ui.quitProgram();
 }
 
 // A search for the engine's own move, as opposed to pondering or analysis.
@@ -275,8 +274,11 @@ bool InterfaceX::dispatch(char* word) {
     quitEngine(*this);
     return false;
   }
-  // A UCI GUI's first word; the rest of the run speaks UCI.
-  if (std::strcmp(word, "uci") == 0 && !theSearch->thinking) {
+  // A UCI GUI's first word; the rest of the run speaks UCI. Whatever the
+  // xboard side was thinking about ends first.
+  if (std::strcmp(word, "uci") == 0) {
+    StopThinking();
+    theSearch->analyzing = false;
     runUci(*this);
     return false;
   }

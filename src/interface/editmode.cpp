@@ -55,10 +55,7 @@ void InterfaceX::PrintLegal() {
   MoveList* legal = getLegalMoves(copy.get());
   std::string lines;
   while (Move* move = legal->Pop()) {
-    char* text = move->toCoordinates();
-    lines += text;
-    lines += '\n';
-    delete[] text;
+    lines += move->toCoordinates() + '\n';
     delete move;
   }
   delete legal;

@@ -3,6 +3,7 @@
 #include "interface/interfac.h"
 
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
 #include <new>
 #include <system_error>
@@ -64,29 +65,43 @@ void endForLackOfMemory() {
 void InterfaceX::StopThinking() {
   wasThinking = theSearch->thinking.load();
   theSearch->stopRequest = true;
-  while (theSearch->thinking) pause10ms();
+  // A search unwinds within some 1024 searched moves.
+  while (theSearch->thinking) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void InterfaceX::quitProgram() {
+  running = false;
+  theSearch->quit = true;
+  wakeThinkingLoop();
+}
+
+void InterfaceX::wakeThinkingLoop() {
+  { std::lock_guard<std::mutex> guard(wakeLock_); }
+  wake_.notify_all();
+}
+
+void InterfaceX::waitForWork(int millis) {
+  std::unique_lock<std::mutex> guard(wakeLock_);
+  wake_.wait_for(guard, std::chrono::milliseconds(millis), [] { return theSearch->thinking || theSearch->quit; });
 }
 
 void InterfaceX::StartThinking() {
   Search* s = theSearch;
   s->stopRequest = false;
   if (s->force) return;
-  if (s->analyzing) {
+  if (s->analyzing || s->computerSide == board->sideToMove) {
     s->pondering = false;
     s->thinking = true;
-    return;
-  }
-  if (s->computerSide == board->sideToMove) {
-    s->pondering = false;
-    s->thinking = true;
-    return;
-  }
-  // Only pondering that a command interrupted is resumed; it never starts from idle.
-  if (s->ponderEnabled && wasThinking && s->thinkMode == ON_CLOCK) {
-    // Raise pondering first so the loop never sees a search without it.
+  } else if (s->ponderEnabled && wasThinking && s->thinkMode == ON_CLOCK) {
+    // Only pondering that a command interrupted is resumed; it never starts
+    // from idle. Raise pondering first so the loop never sees a search
+    // without it.
     s->pondering = true;
     s->thinking = true;
+  } else {
+    return;
   }
+  wakeThinkingLoop();
 }
 
 void InterfaceX::Easy() { theSearch->ponderEnabled = false; }

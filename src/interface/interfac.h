@@ -4,6 +4,7 @@
 #define QUORVATH_INTERFAC_H
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -21,9 +22,6 @@ class InterfaceX {
   BitBoard* board;
   // 1 until "protover 2" sets 2; nothing depends on it.
   int protocol = 1;
-  // Raised by the word "uci": the thinking loop then leaves each search to the
-  // UCI front end.
-  std::atomic<bool> uciMode{false};
   // The force mode in effect when "analyze" was read, which "exit" brings
   // back: GUIs that analyse in force mode rely on staying in it. The input
   // thread's alone.
@@ -37,6 +35,13 @@ class InterfaceX {
   // Read at start-up and at "new"; only the thinking loop draws moves from it.
   OpeningBook book;
 
+ private:
+  // Wakes the thinking loop when a search is asked for.
+  std::mutex wakeLock_;
+  std::condition_variable wake_;
+  void wakeThinkingLoop();
+ public:
+
   InterfaceX();
   ~InterfaceX();
   InterfaceX(const InterfaceX&) = delete;
@@ -46,6 +51,12 @@ class InterfaceX {
   // The hand-over between a command and the thinking loop (see Search).
   void StopThinking();
   void StartThinking();
+  // Ends the run, for both front ends: the thinking loop and the input
+  // thread stop. Any search must have been stopped first.
+  void quitProgram();
+  // Until a search is asked for or the program quits (false then); at most
+  // the given milliseconds.
+  void waitForWork(int millis);
   void Easy();
   void ThinkingLoop();
 

@@ -4,7 +4,7 @@
 
 #include "board/output.h"
 #include "interface/interfac.h"
-#include "interface/uci.h"
+#include "interface/xboardsearch.h"
 #include "moves/rules.h"
 #include "search/search.h"
 
@@ -12,10 +12,10 @@ namespace {
 
 
 // Waits until a search is requested; false when the program is quitting.
-bool waitForRequest() {
+bool waitForRequest(InterfaceX& ui) {
   while (!theSearch->thinking) {
     if (theSearch->quit) return false;
-    pause10ms();
+    ui.waitForWork(10);
   }
   return !theSearch->quit;
 }
@@ -54,28 +54,15 @@ void decideHowToGoOn(const BitBoard* board, bool gameOver) {
   }
 }
 
-// The book answers only the engine's own move under the clock or a fixed
-// time; fixed depth, analysis, pondering and test runs always search, so
-// their results do not depend on a book.
-bool bookMayAnswer(const BitBoard* board) {
-  const Search* s = theSearch;
-  const ThinkMode mode = s->thinkMode;
-  return (mode == ON_CLOCK || mode == FIXED_TIME) && !s->analyzing && !s->pondering && !s->testRunning && !s->force &&
-         board->sideToMove == s->computerSide;
-}
-
 }  // namespace
 
 void InterfaceX::ThinkingLoop() {
   Search* s = theSearch;
+  ThinkingLines lines;
   while (running) {
-    if (!waitForRequest()) {
+    if (!waitForRequest(*this)) {
       // "quit" clears running right before it raises quit; never spin here.
       if (running) pause10ms();
-      continue;
-    }
-    if (uciMode) {
-      uciSearch(*this);
       continue;
     }
     MoveList* legal;
@@ -85,30 +72,29 @@ void InterfaceX::ThinkingLoop() {
       legal = getLegalMoves(board);
     }
     if (legal->Empty()) {
-      s->reportGameEnd(legal, board);
+      announceGameEnd(s->gameEnd(legal, board));
       delete legal;
       s->thinking = false;
       continue;
     }
     delete legal;
 
+    const SearchLimits limits = xboardRequest(*s, *board);
     Move best;
     bool fromBook = false;
-    if (bookMayAnswer(board)) {
+    if (limits.bookAllowed) {
       // pick makes and unmakes moves on the board it is given.
       std::lock_guard<std::mutex> guard(boardLock);
-      if (Move* bookMove = book.pick(board)) {
+      if (Move* bookMove = bookAnswer(book, board, limits)) {
         best = *bookMove;
         delete bookMove;
         fromBook = true;
       }
     }
-    if (!fromBook) s->Go(&best, board);
+    if (!fromBook) s->Go(&best, board, limits, &lines);
     if ((fromBook || endedOnItsOwnTerms(best)) && best.from != 0 && board->sideToMove == s->computerSide &&
         !s->analyzing) {
-      char* text = best.toCoordinates();
-      out::printf("move %s\n", text);
-      delete[] text;
+      out::write("move " + best.toCoordinates() + "\n");
       {
         std::lock_guard<std::mutex> guard(boardLock);
         s->makeMove(new Move(best), board);
@@ -120,7 +106,7 @@ void InterfaceX::ThinkingLoop() {
       std::lock_guard<std::mutex> guard(boardLock);
       legal = getLegalMoves(board);
     }
-    const bool gameOver = s->reportGameEnd(legal, board);
+    const bool gameOver = announceGameEnd(s->gameEnd(legal, board));
     delete legal;
     decideHowToGoOn(board, gameOver);
   }

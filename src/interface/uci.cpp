@@ -1,6 +1,6 @@
 // The UCI front end. The input thread parses the lines and changes the game
-// only while no search runs; a "go" raises `thinking`, and the thinking loop
-// searches and prints the one "bestmove" of that "go".
+// only while no search runs; a "go" hands its request to the session's own
+// search thread, which searches and prints the one "bestmove" of that "go".
 #include "interface/uci.h"
 
 #include <algorithm>
@@ -10,6 +10,10 @@
 #include <climits>
 #include <cstdint>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -20,6 +24,7 @@
 #include "board/output.h"
 #include "book/book.h"
 #include "interface/interfac.h"
+#include "interface/xboardsearch.h"
 #include "moves/rules.h"
 #include "positions/chessreader.h"
 #include "search/search.h"
@@ -31,6 +36,8 @@ using Words = std::vector<std::string>;
 constexpr int64_t kDefaultOverhead = 30;
 constexpr int64_t kLargestOverhead = 5000;
 constexpr int kSmallestHashSize = 1, kLargestHashSize = 10;
+// The search of a "go" that gives only the other side's clock.
+constexpr int64_t kNoClockMillis = 1000;
 const char* const kStartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 
@@ -65,25 +72,7 @@ bool parseNumber(const std::string& word, int64_t& value) {
   return true;
 }
 
-// Raised by the thinking loop right before it prints a search's bestmove,
-// cleared by the "go" that starts the next search. A GUI answers a bestmove
-// at once, often before the loop has handed the game back.
-std::atomic<bool> bestmoveSent{true};
-
-// Is a search running that has not answered yet? Waits out the moment
-// between a bestmove and the end of its search.
-bool searchRunning() {
-  while (theSearch->thinking && bestmoveSent) std::this_thread::yield();
-  return theSearch->thinking;
-}
-
-// The coordinate text of a move, as UCI writes it.
-std::string moveText(const Move& m) {
-  char* text = m.toCoordinates();
-  std::string s(text);
-  delete[] text;
-  return s;
-}
+std::string moveText(const Move& m) { return m.toCoordinates(); }
 
 // The legal move of the board whose coordinate text is `text`, or null.
 std::unique_ptr<Move> legalMoveNamed(BitBoard* board, const std::string& text) {
@@ -93,16 +82,20 @@ std::unique_ptr<Move> legalMoveNamed(BitBoard* board, const std::string& text) {
   return nullptr;
 }
 
-// The thinking line of an iteration in UCI's shape (on the search's thread).
-void uciIterationLine(const Search& s, int16_t score) {
-  const long long nodes = static_cast<long long>(s.nodes);
-  const long long millis = std::max(s.elapsed, 0);
-  std::string line;
-  out::appendf(line, "info depth %d score %s time %lld nodes %lld nps %lld pv", s.depth, uciScore(score).c_str(),
-               millis, nodes, nodes * 1000 / std::max(millis, 1LL));
-  for (const Move& m : s.legalPrincipalLine()) line += " " + moveText(m);
-  out::write(line + "\n");
-}
+// Info lines in UCI's shape, on the search's thread.
+class UciLines : public SearchListener {
+ public:
+  void iteration(const Search& s, int16_t score, ScoreBound bound) override {
+    const long long nodes = static_cast<long long>(s.nodes);
+    const long long millis = std::max(s.elapsed, 0);
+    std::string line;
+    const char* boundText = bound == ScoreBound::kUpper ? " upperbound" : bound == ScoreBound::kLower ? " lowerbound" : "";
+    out::appendf(line, "info depth %d score %s%s time %lld nodes %lld nps %lld pv", s.depth, uciScore(score).c_str(),
+                 boundText, millis, nodes, nodes * 1000 / std::max(millis, 1LL));
+    for (const Move& m : s.legalPrincipalLine()) line += " " + moveText(m);
+    out::write(line + "\n");
+  }
+};
 
 // A position a search can start from: one king a side, the side that has
 // just moved not in check, no pawn on the first or last rank.
@@ -123,23 +116,187 @@ int megabytesOfTables(int32_t mask) {
   return n >= 2 ? 1 << (n - 2) : 1;
 }
 
+
+// The session's search thread: one search per "go", each ending with its
+// bestmove. Parked between searches, so that a "go" starts at once.
+class UciSearcher {
+ public:
+  // Returns the answer, which the thread prints as its last act.
+  using Job = std::function<std::string()>;
+  UciSearcher() : thread_([this] { loop(); }) {}
+  ~UciSearcher() {
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      ending_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  // Busy from here until the job has printed its bestmove.
+  void start(Job job) {
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      job_ = std::move(job);
+      busy_ = true;
+    }
+    wake_.notify_all();
+  }
+  // A GUI answers a bestmove at once, often before the thread is parked
+  // again: once the answer is out, that moment is waited out.
+  bool busy() {
+    std::unique_lock<std::mutex> guard(lock_);
+    if (answered_) wake_.wait(guard, [this] { return !busy_; });
+    return busy_;
+  }
+  void waitIdle() {
+    std::unique_lock<std::mutex> guard(lock_);
+    wake_.wait(guard, [this] { return !busy_; });
+  }
+
+ private:
+  void loop() {
+    std::unique_lock<std::mutex> guard(lock_);
+    for (;;) {
+      wake_.wait(guard, [this] { return ending_ || job_; });
+      if (!job_) return;
+      Job job = std::move(job_);
+      job_ = nullptr;
+      guard.unlock();
+      const std::string answer = job();
+      guard.lock();
+      answered_ = true;
+      guard.unlock();
+      out::write(answer);
+      guard.lock();
+      busy_ = answered_ = false;
+      wake_.notify_all();
+    }
+  }
+
+  std::mutex lock_;
+  std::condition_variable wake_;
+  Job job_;
+  bool busy_ = false, answered_ = false, ending_ = false;
+  std::thread thread_;
+};
+
+// What one "go" asks for, read from its words.
+struct GoRequest {
+  SearchLimits limits;
+  std::optional<int64_t> clockLeft, increment, movesToGo, moveTime, depth, nodes, mate;
+  bool infinite = false, ponder = false;
+  // Limits of a game on a clock, the one kind of "go" the book may answer.
+  bool onClockOnly() const { return clockLeft && !moveTime && !depth && !nodes && !mate && !infinite && !ponder; }
+};
+
+// Reads the words of "go"; what it cannot use it names in one line.
+GoRequest parseGo(const Words& words, uint8_t side) {
+  GoRequest r;
+  std::string ignored;
+  bool otherClock = false;
+  for (size_t i = 1; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    if (w == "infinite") { r.infinite = true; continue; }
+    if (w == "ponder") { r.ponder = true; continue; }
+    if (w == "searchmoves") {
+      size_t j = i + 1;
+      while (j < words.size() && words[j].size() >= 4 && std::isdigit(static_cast<unsigned char>(words[j][1]))) ++j;
+      ignored += " " + joined(words, i, j) + " (not supported)";
+      i = j - 1;
+      continue;
+    }
+    int64_t value = 0;
+    const bool known = w == "wtime" || w == "btime" || w == "winc" || w == "binc" || w == "movestogo" ||
+                       w == "movetime" || w == "depth" || w == "nodes" || w == "mate";
+    if (!known || i + 1 >= words.size() || !parseNumber(words[i + 1], value)) {
+      ignored += " " + w;
+      continue;
+    }
+    ++i;
+    const bool mine = (w[0] == 'w') == (side == WHITE);
+    if (w == "wtime" || w == "btime") {
+      if (mine) r.clockLeft = value;
+      else otherClock = true;
+    } else if (w == "winc" || w == "binc") {
+      if (mine) r.increment = value;
+    } else if (w == "movestogo") r.movesToGo = value;
+    else if (w == "movetime") r.moveTime = value;
+    else if (w == "depth") r.depth = value;
+    else if (w == "nodes") r.nodes = value;
+    else r.mate = value;
+  }
+  if (!ignored.empty()) infoString("go ignored:" + ignored);
+  if (otherClock && !r.clockLeft) {
+    // Only the other side's clock: a short search rather than one that waits.
+    infoString("no clock given for the side to move: searching " + std::to_string(kNoClockMillis) + " ms");
+    r.moveTime = kNoClockMillis;
+  }
+  return r;
+}
+
+// The request's limits: every one given holds. False when it has none and
+// so runs until "stop".
+bool applyLimits(GoRequest& r, int64_t overhead, bool ponderOption) {
+  SearchLimits& l = r.limits;
+  const auto depthTaken = [](int64_t d) { return static_cast<int32_t>(std::clamp<int64_t>(d, 1, kMaxPly - 1)); };
+  if (r.depth) {
+    l.depth = depthTaken(*r.depth);
+    if (l.depth != *r.depth) infoString("depth taken as " + std::to_string(l.depth));
+  }
+  if (r.mate) {
+    // No proof search: a mate in n is looked for as deep as it reaches, and
+    // any mate found ends the search.
+    l.depth = std::min(l.depth, depthTaken(2 * std::clamp<int64_t>(*r.mate, 1, kMaxPly) - 1));
+    infoString("mate is searched as depth " + std::to_string(l.depth));
+  }
+  if (r.nodes) l.nodes = std::max<int64_t>(*r.nodes, 1);
+  if (r.moveTime) {
+    const int64_t t = std::max<int64_t>(*r.moveTime, 0);
+    l.moveMillis = static_cast<int32_t>(std::min<int64_t>(std::max(t - overhead, t / 2), INT32_MAX));
+  }
+  if (r.clockLeft) {
+    UciClock clock;
+    clock.timeLeft = *r.clockLeft;
+    clock.increment = r.increment.value_or(0);
+    clock.movesToGo = r.movesToGo.value_or(0);
+    clock.overhead = overhead;
+    clock.ponder = ponderOption;
+    l.moveMillis = std::min(l.moveMillis, uciMoveBudget(clock));
+  }
+  l.infinite = r.infinite;
+  return r.clockLeft || r.moveTime || r.depth || r.nodes || r.mate;
+}
+
+
+// One declared option: how "uci" shows it and what "setoption" does with it.
+struct UciOption {
+  enum Type { kSpin, kCheck, kString, kButton };
+  const char* name;
+  Type type;
+  // The default as "uci" prints it; spins read theirs when shown.
+  std::function<std::string()> defaultText;
+  int64_t min = 0, max = 0;
+  // Given the value's text and, for a spin, its number within [min, max].
+  std::function<void(const std::string& value, int64_t number)> apply;
+};
+
 class UciSession {
  public:
-  explicit UciSession(InterfaceX& ui) : ui_(ui), defaultHashMegabytes_(megabytesOfTables(theHash->mask)) {}
+  explicit UciSession(InterfaceX& ui);
   void run();
 
  private:
   InterfaceX& ui_;
-  // The tables the engine started with (-h), whatever Hash sets later.
-  const int defaultHashMegabytes_;
+  std::vector<UciOption> options_;
   bool positionGiven_ = false;
   bool ownBook_ = true;
   bool ponderOption_ = false;
   int64_t overhead_ = kDefaultOverhead;
   // The running search is a "go ponder" that no "ponderhit" has turned yet.
-  bool ponderSearch_ = false;
+  std::atomic<bool> ponderSearch_{false};
+  UciLines lines_;
+  UciSearcher searcher_;
 
-  bool readLine(std::string& line);
   bool execute(const Words& words);
   void identify();
   void setOption(const Words& words);
@@ -147,29 +304,45 @@ class UciSession {
   void newGame();
   void position(const Words& words);
   void go(const Words& words);
+  std::string search(const GoRequest& request);
   void ponderHit();
   void stop();
   void quit();
   bool refuseWhileSearching(const char* command);
 };
 
-bool UciSession::readLine(std::string& line) {
-  // A line waiting or arriving is read at once: "stop" and "isready" are
-  // answered within milliseconds.
-  ui_.reader->pauseUnlessPending(10);
-  return ui_.reader->readLine(line);
+UciSession::UciSession(InterfaceX& ui) : ui_(ui) {
+  const int defaultHash = megabytesOfTables(theHash->mask);
+  const auto fixed = [](std::string text) { return [text] { return text; }; };
+  const auto flag = [](const std::string& value) { return lowered(value) == "true"; };
+  options_ = {
+      {"Hash", UciOption::kSpin, fixed(std::to_string(defaultHash)), 1, 1 << (kLargestHashSize - 2),
+       [](const std::string&, int64_t mb) {
+         const int n = hashSizeForMegabytes(mb);
+         if (!theHash->resize((int32_t{1} << (13 + n)) - 1)) infoString("Hash not changed: not enough memory");
+       }},
+      {"Clear Hash", UciOption::kButton, nullptr, 0, 0, [](const std::string&, int64_t) { theHash->clear(); }},
+      {"Ponder", UciOption::kCheck, fixed("false"), 0, 0,
+       [this, flag](const std::string& v, int64_t) { ponderOption_ = flag(v); }},
+      {"OwnBook", UciOption::kCheck, fixed("true"), 0, 0,
+       [this, flag](const std::string& v, int64_t) { ownBook_ = flag(v); }},
+      {"BookFile", UciOption::kString, fixed(kBookFileName), 0, 0,
+       [this](const std::string& v, int64_t) { ui_.chooseBook(v); }},
+      {"Move Overhead", UciOption::kSpin, fixed(std::to_string(kDefaultOverhead)), 0, kLargestOverhead,
+       [this](const std::string&, int64_t ms) { overhead_ = ms; }},
+  };
 }
 
 void UciSession::run() {
   ui_.book.setNotePrefix("info string ");
   identify();
   std::string line;
-  while (readLine(line)) {
+  // A line is read as soon as it arrives: "stop" and "isready" are answered
+  // while a search runs.
+  while (ui_.reader->readLine(line)) {
     if (!execute(splitWords(line))) return;
   }
-  // End of input: a search that ends by itself prints its move first; one
-  // that waits for "stop" is stopped.
-  while (searchRunning() && !theSearch->pondering) pause10ms();
+  // End of input ends the run as "quit" does.
   quit();
 }
 
@@ -203,23 +376,22 @@ bool UciSession::execute(const Words& words) {
 }
 
 void UciSession::identify() {
+  static const char* const kTypeNames[] = {"spin", "check", "string", "button"};
   std::string text;
   out::appendf(text, "id name Quorvath %s\n", QUORVATH_VERSION);
   text += "id author the Quorvath developers\n";
-  out::appendf(text, "option name Hash type spin default %d min 1 max %d\n", defaultHashMegabytes_,
-               1 << (kLargestHashSize - 2));
-  text += "option name Clear Hash type button\n";
-  text += "option name Ponder type check default false\n";
-  text += "option name OwnBook type check default true\n";
-  out::appendf(text, "option name BookFile type string default %s\n", kBookFileName);
-  out::appendf(text, "option name Move Overhead type spin default %lld min 0 max %lld\n",
-               static_cast<long long>(kDefaultOverhead), static_cast<long long>(kLargestOverhead));
+  for (const UciOption& o : options_) {
+    text += std::string("option name ") + o.name + " type " + kTypeNames[o.type];
+    if (o.type != UciOption::kButton) text += " default " + o.defaultText();
+    if (o.type == UciOption::kSpin) text += " min " + std::to_string(o.min) + " max " + std::to_string(o.max);
+    text += "\n";
+  }
   text += "uciok\n";
   out::write(text);
 }
 
 bool UciSession::refuseWhileSearching(const char* command) {
-  if (!searchRunning()) return false;
+  if (!searcher_.busy()) return false;
   infoString(std::string(command) + " ignored: a search is running (send stop first)");
   return true;
 }
@@ -238,26 +410,21 @@ void UciSession::setOption(const Words& words) {
 
 void UciSession::setNamedOption(const std::string& name, const std::string& value, bool hasValue) {
   const std::string flag = lowered(value);
-  const bool isCheck = flag == "true" || flag == "false";
-  int64_t number = 0;
-  const bool isNumber = parseNumber(value, number);
-  if (name == "clear hash") {
-    theHash->clear();
-  } else if (name == "hash" && isNumber) {
-    const int n = hashSizeForMegabytes(number);
-    if (!theHash->resize((int32_t{1} << (13 + n)) - 1)) infoString("Hash not changed: not enough memory");
-  } else if (name == "ponder" && isCheck) {
-    ponderOption_ = flag == "true";
-  } else if (name == "ownbook" && isCheck) {
-    ownBook_ = flag == "true";
-  } else if (name == "bookfile" && hasValue) {
-    ui_.chooseBook(value);
-  } else if (name == "move overhead" && isNumber) {
-    overhead_ = std::clamp<int64_t>(number, 0, kLargestOverhead);
-    if (overhead_ != number) infoString("Move Overhead set to " + std::to_string(overhead_));
-  } else {
-    infoString("setoption ignored: " + name + (hasValue ? " value " + value : ""));
+  for (const UciOption& o : options_) {
+    if (lowered(o.name) != name) continue;
+    int64_t number = 0;
+    const bool fits = o.type == UciOption::kButton || (o.type == UciOption::kString && hasValue) ||
+                      (o.type == UciOption::kCheck && (flag == "true" || flag == "false")) ||
+                      (o.type == UciOption::kSpin && parseNumber(value, number));
+    if (!fits) break;
+    if (o.type == UciOption::kSpin && (number < o.min || number > o.max)) {
+      number = std::clamp(number, o.min, o.max);
+      infoString(std::string(o.name) + " set to " + std::to_string(number));
+    }
+    o.apply(value, number);
+    return;
   }
+  infoString("setoption ignored: " + name + (hasValue ? " value " + value : ""));
 }
 
 void UciSession::newGame() {
@@ -306,129 +473,68 @@ void UciSession::position(const Words& words) {
   positionGiven_ = true;
 }
 
-struct GoRequest {
-  UciClock clock;
-  int64_t moveTime = -1, depth = -1, nodes = -1, mate = -1;
-  bool infinite = false, ponder = false;
-  bool timed() const { return moveTime >= 0 || clock.timeLeft != INT64_MIN; }
-};
-
-// Reads the words of "go"; what it cannot use it names in one line.
-GoRequest parseGo(const Words& words, uint8_t side) {
-  GoRequest r;
-  r.clock.timeLeft = INT64_MIN;
-  std::string ignored;
-  for (size_t i = 1; i < words.size(); ++i) {
-    const std::string& w = words[i];
-    if (w == "infinite") { r.infinite = true; continue; }
-    if (w == "ponder") { r.ponder = true; continue; }
-    if (w == "searchmoves") {
-      size_t j = i + 1;
-      while (j < words.size() && words[j].size() >= 4 && std::isdigit(static_cast<unsigned char>(words[j][1]))) ++j;
-      ignored += " " + joined(words, i, j) + " (not supported)";
-      i = j - 1;
-      continue;
-    }
-    int64_t value = 0;
-    const bool known = w == "wtime" || w == "btime" || w == "winc" || w == "binc" || w == "movestogo" ||
-                       w == "movetime" || w == "depth" || w == "nodes" || w == "mate";
-    if (!known || i + 1 >= words.size() || !parseNumber(words[i + 1], value)) {
-      ignored += " " + w;
-      continue;
-    }
-    ++i;
-    const bool mine = (w[0] == 'w') == (side == WHITE);
-    if (w == "wtime" || w == "btime") { if (mine) r.clock.timeLeft = value; }
-    else if (w == "winc" || w == "binc") { if (mine) r.clock.increment = value; }
-    else if (w == "movestogo") r.clock.movesToGo = value;
-    else if (w == "movetime") r.moveTime = std::max<int64_t>(value, 0);
-    else if (w == "depth") r.depth = value;
-    else if (w == "nodes") r.nodes = std::max<int64_t>(value, 1);
-    else r.mate = value;
-  }
-  if (!ignored.empty()) infoString("go ignored:" + ignored);
-  return r;
-}
-
-// Sets the search's limits for a request; false when it has none and so runs
-// until "stop".
-bool applyLimits(const GoRequest& r, int64_t overhead) {
-  Search* s = theSearch;
-  s->nodeLimit = r.nodes > 0 ? r.nodes : 0;
-  s->thinkMode = FIXED_DEPTH;
-  s->maxDepth = kMaxPly - 1;
-  if (r.depth >= 0) {
-    if (r.depth < 1 || r.depth > kMaxPly - 1) infoString("depth taken as " + std::to_string(std::clamp<int64_t>(r.depth, 1, kMaxPly - 1)));
-    s->maxDepth = static_cast<int32_t>(std::clamp<int64_t>(r.depth, 1, kMaxPly - 1));
-  } else if (r.mate > 0) {
-    // No proof search: a mate in n is looked for as deep as it reaches.
-    s->maxDepth = static_cast<int32_t>(std::clamp<int64_t>(2 * r.mate - 1, 1, kMaxPly - 1));
-    infoString("mate is searched as depth " + std::to_string(s->maxDepth.load()));
-  }
-  if (r.moveTime >= 0) {
-    s->moveTime = static_cast<int32_t>(std::clamp<int64_t>(r.moveTime - overhead, 0, INT32_MAX));
-    s->thinkMode = FIXED_TIME;
-  } else if (r.clock.timeLeft != INT64_MIN) {
-    s->moveTime = uciMoveBudget(r.clock);
-    s->thinkMode = FIXED_TIME;
-  }
-  return r.timed() || r.depth >= 0 || r.nodes > 0 || r.mate > 0;
-}
-
 void UciSession::go(const Words& words) {
-  if (searchRunning()) {
+  if (searcher_.busy()) {
     infoString("go while searching: the running search is stopped first");
     stop();
   }
   if (!positionGiven_) infoString("no position given: searching the current position");
-  BitBoard* board = ui_.board;
-  GoRequest r = parseGo(words, board->sideToMove);
-  r.clock.overhead = overhead_;
-  r.clock.ponder = ponderOption_;
-  if (countLegalMoves(board) == 0) {
-    out::printf("bestmove 0000\n");
-    return;
-  }
-  if (ownBook_ && r.timed() && !r.ponder && !r.infinite) {
-    if (Move* bookMove = ui_.book.pick(board)) {
-      const std::string text = moveText(*bookMove);
-      delete bookMove;
-      out::write("info string book move " + text + "\nbestmove " + text + "\n");
-      return;
-    }
-  }
+  GoRequest r = parseGo(words, ui_.board->sideToMove);
+  const bool limited = applyLimits(r, overhead_, ponderOption_);
+  r.limits.bookAllowed = ownBook_ && r.onClockOnly();
   Search* s = theSearch;
-  s->playSideToMove(board);
-  const bool limited = applyLimits(r, overhead_);
+  s->playSideToMove(ui_.board);
   ponderSearch_ = r.ponder;
-  // Raise pondering first, so the search never starts without it.
-  s->pondering = r.ponder || r.infinite || !limited;
-  bestmoveSent = false;
+  // Raised before the search starts, so that it never runs without it.
+  s->pondering = r.ponder || (!limited && !r.infinite);
   s->stopRequest = false;
-  s->thinking = true;
+  searcher_.start([this, r] { return search(r); });
+}
+
+// On the search thread: the search of one "go" and its bestmove.
+std::string UciSession::search(const GoRequest& r) {
+  Search* s = theSearch;
+  BitBoard* board = ui_.board;
+  std::string text = "bestmove ";
+  if (countLegalMoves(board) == 0) {
+    // Nothing to search; a search that waits for "stop" still waits.
+    while ((r.infinite || s->pondering) && !s->stopRequest && !s->quit) pause10ms();
+    text += "0000";
+  } else if (Move* bookMove = bookAnswer(ui_.book, board, r.limits)) {
+    const std::string move = moveText(*bookMove);
+    delete bookMove;
+    text = "info string book move " + move + "\n" + text + move;
+  } else {
+    Move best;
+    s->Go(&best, board, r.limits, &lines_);
+    std::vector<Move> line = s->legalPrincipalLine();
+    text += moveText(best);
+    if (line.size() >= 2 && moveText(line[0]) == moveText(best)) text += " ponder " + moveText(line[1]);
+  }
+  s->pondering = false;
+  return text + "\n";
 }
 
 void UciSession::ponderHit() {
-  if (!searchRunning() || !ponderSearch_) {
+  if (!searcher_.busy() || !ponderSearch_) {
     infoString("ponderhit ignored: no ponder search is running");
     return;
   }
   ponderSearch_ = false;
-  // The search now keeps to the limits of its "go"; its time counts from there.
+  // The search keeps what it found and now keeps to the limits of its "go",
+  // its time counting from the hit.
+  theSearch->clock.start();
   theSearch->pondering = false;
 }
 
-// Like StopThinking, but looking every millisecond: the next command, often
-// "isready", waits for the bestmove.
 void UciSession::stop() {
   theSearch->stopRequest = true;
-  while (theSearch->thinking) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  searcher_.waitIdle();
 }
 
 void UciSession::quit() {
   stop();
-  ui_.running = false;
-  theSearch->quit = true;
+  ui_.quitProgram();
 }
 
 }  // namespace
@@ -446,31 +552,8 @@ int hashSizeForMegabytes(int64_t megabytes) {
 }
 
 void runUci(InterfaceX& ui) {
-  ui.uciMode = true;
-  theSearch->iterationReport = uciIterationLine;
   theSearch->newGame(ui.board);
   std::string rest;
   ui.reader->readLine(rest);  // the rest of the "uci" line
   UciSession(ui).run();
-}
-
-void uciSearch(InterfaceX& ui) {
-  Search* s = theSearch;
-  Move best;
-  s->Go(&best, ui.board);
-  std::vector<Move> line = s->legalPrincipalLine();
-  std::string text = "bestmove ";
-  if (best.from == 0) {
-    // Stopped before the first iteration completed: any legal move will do.
-    std::unique_ptr<MoveList> legal(getLegalMoves(s->board));
-    if (!legal->Empty()) best = *legal->head->move;
-    line.clear();
-  }
-  text += best.from == 0 ? "0000" : moveText(best);
-  if (line.size() >= 2 && moveText(line[0]) == moveText(best)) text += " ponder " + moveText(line[1]);
-  bestmoveSent = true;
-  out::write(text + "\n");
-  s->pondering = false;
-  // The last write: it hands the game back to the input thread.
-  s->thinking = false;
 }

@@ -12,12 +12,9 @@ class InterfaceX;
 class Search;
 
 // The input side from the "uci" word to "quit" or the end of input; the
-// engine is then quitting.
+// engine is then quitting. The session runs its searches on a thread of
+// its own and prints exactly one "bestmove" line for each "go".
 void runUci(InterfaceX& ui);
-
-// The thinking loop's turn in UCI mode: searches the game board as the last
-// "go" asked and prints exactly one "bestmove" line.
-void uciSearch(InterfaceX& ui);
 
 // "cp S" or "mate M" for a root score: M in moves, negative when the engine
 // is being mated (a mate at ply p is (p + 1) / 2 moves away).

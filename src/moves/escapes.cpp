@@ -65,9 +65,7 @@ void checkerCaptures(BitBoard* board, MoveList* list, int checker) {
 
 void printAndEmpty(MoveList* list) {
   while (Move* m = list->Pop()) {
-    char* text = m->toCoordinates();
-    out::printf("%s\n", text);
-    delete[] text;
+    out::write(m->toCoordinates() + "\n");
     delete m;
   }
 }

@@ -105,10 +105,7 @@ bool parseShort(const char* t, const BitBoard& b, bool everyPawn, ShortMove& out
 }
 
 bool sameText(const Move& m, const char* text) {
-  char* own = m.toCoordinates();
-  bool same = std::strcmp(own, text) == 0;
-  delete[] own;
-  return same;
+  return m.toCoordinates() == text;
 }
 
 }  // namespace

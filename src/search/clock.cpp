@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "search/search.h"
 
 namespace {
 
@@ -79,17 +78,4 @@ int32_t uciMoveBudget(const UciClock& c) {
   if (c.ponder) budget += budget / 4;
   budget = std::min(budget, (left - overhead) / kLargestShareDivisor);
   return static_cast<int32_t>(budget);
-}
-
-int32_t Search::timeBudget() const {
-  if (analyzing) return kNoTimeLimit;
-  if (board->sideToMove != computerSide) return kNoTimeLimit;
-  switch (thinkMode.load()) {
-    case ON_CLOCK:
-      return clockBudget(timeLeft, gameMoves->count / 2);
-    case FIXED_TIME:
-      return fixedMoveBudget(moveTime, clockSent, timeLeft);
-    default:
-      return kNoTimeLimit;
-  }
 }

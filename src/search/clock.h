@@ -4,29 +4,20 @@
 #ifndef QUORVATH_CLOCK_H
 #define QUORVATH_CLOCK_H
 
+#include <atomic>
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <thread>
 
-// Wall clock read as whole seconds plus milliseconds.
-struct TimeStamp {
-  int64_t seconds;
-  uint16_t millis;
-};
-
-inline void readClock(TimeStamp& t) {
+// Milliseconds of a steady clock: only differences mean anything.
+inline int64_t nowMillis() {
   using namespace std::chrono;
-  int64_t ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-  t.seconds = ms / 1000;
-  t.millis = static_cast<uint16_t>(ms % 1000);
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Milliseconds from a to b.
-inline int32_t millisBetween(const TimeStamp& a, const TimeStamp& b) {
-  return static_cast<int32_t>((b.seconds - a.seconds) * 1000 + (static_cast<int>(b.millis) - static_cast<int>(a.millis)));
-}
-
-// The one wait of both threads while they poll a flag of the other.
+// The poll of a thread that waits for a flag of another where no wake-up
+// can be had (a test run's end, a stop taking effect).
 inline void pause10ms() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
 
 // The limit of a search that the clock never ends: fixed depth, pondering,
@@ -56,32 +47,25 @@ struct UciClock {
 // empty: the search then completes its first iteration only.
 int32_t uciMoveBudget(const UciClock& clock);
 
-// One search's clock: when it started, its limit and whether the limit ended
-// the search.
+// One search's clock: when it started, its limits and whether a limit ended
+// the search. The start may be moved by another thread (a ponder hit counts
+// from the hit); the rest is the search thread's.
 class SearchClock {
  public:
-  TimeStamp startTime{0, 0};
+  std::atomic<int64_t> startMillis{0};
+  // Hard limit: the search ends once it has gone.
   int32_t limit = 0;
+  // Soft limit: no new iteration starts once it has gone.
+  int32_t softLimit = 0;
   bool timeUp = false;
 
-  void start() { readClock(startTime); }
-
-  // Runs the search's preparation (history cleared, table marked stale) and
-  // starts the clock. A search of the engine's own move, or an analysis, is
-  // timed from when the preparation is done, so that its budget does not pay
-  // for it; a ponder search is timed from before it.
-  template <typename Preparation>
-  void startAround(bool ownMoveOrAnalysis, Preparation prepare) {
-    if (!ownMoveOrAnalysis) start();
-    prepare();
-    if (ownMoveOrAnalysis) start();
-  }
+  void start() { startFrom(nowMillis()); }
+  void startFrom(int64_t millis) { startMillis.store(millis, std::memory_order_relaxed); }
 
   // Milliseconds since the start, from a fresh reading.
   int32_t elapsed() const {
-    TimeStamp now;
-    readClock(now);
-    return millisBetween(startTime, now);
+    const int64_t e = nowMillis() - startMillis.load(std::memory_order_relaxed);
+    return static_cast<int32_t>(e > INT32_MAX ? INT32_MAX : e);
   }
 
   // Reads the clock; true, and timeUp set, once more than the limit has gone.
@@ -90,6 +74,7 @@ class SearchClock {
     timeUp = true;
     return true;
   }
+  bool pastSoftLimit() const { return elapsed() > softLimit; }
 };
 
 #endif

@@ -1,7 +1,4 @@
-// Whether the game on the game board is over, and its result line.
-#include <cstdio>
-
-#include "board/output.h"
+// Whether the game on the game board is over, and how.
 #include "eval/evalterms.h"
 #include "moves/rules.h"
 #include "search/search.h"
@@ -29,39 +26,21 @@ int repetitionsToClaim(const Search& s, const BitBoard* b) {
   return count;
 }
 
-// Draw lines start with the Latin-1 one-half sign, byte 0xBD.
-void announceDraw(const char* reason) {
-  out::printfNoFlush("\xBD-\xBD {%s}\n", reason);
-  out::printf("tellics draw\n");
-}
-
 }  // namespace
 
-bool Search::reportGameEnd(MoveList* legalMoves, BitBoard* gameBoard) {
-  if (testRunning) return false;
+GameEnd Search::gameEnd(MoveList* legalMoves, BitBoard* gameBoard) {
+  if (testRunning) return GameEnd::kNone;
   if (legalMoves->count <= 0) {
     const uint8_t side = gameBoard->sideToMove;
-    if (kingAttacked(gameBoard, side))
-      out::printf(side == WHITE ? "0-1 {Black mates}\n" : "1-0 {White mates}\n");
-    else
-      out::printf("\xBD-\xBD {Stalemate}\n");
-    return true;
+    if (kingAttacked(gameBoard, side)) return side == WHITE ? GameEnd::kBlackMates : GameEnd::kWhiteMates;
+    return GameEnd::kStalemate;
   }
-  if (gameBoard->fiftyCounter >= 100) {
-    announceDraw("Draw by fifty move rule");
-    return true;
-  }
-  if (repetitionsToClaim(*this, gameBoard) >= 2) {
-    announceDraw("Draw by repetition");
-    return true;
-  }
+  if (gameBoard->fiftyCounter >= 100) return GameEnd::kFiftyMoves;
+  if (repetitionsToClaim(*this, gameBoard) >= 2) return GameEnd::kRepetition;
   // Only where no play can mate: king and minor against king and minor, or
   // two knights against the bare king, can still end in mate, so a claim
   // there would be false (a GUI forfeits the game for it); such games go on,
   // and the evaluation already scores them as drawn.
-  if (mateImpossible(*gameBoard)) {
-    announceDraw("Draw by insufficient material");
-    return true;
-  }
-  return false;
+  if (mateImpossible(*gameBoard)) return GameEnd::kNoMatingMaterial;
+  return GameEnd::kNone;
 }

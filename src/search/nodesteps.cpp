@@ -10,6 +10,18 @@ bool Search::clockRunOut() {
   return true;
 }
 
+namespace {
+// How long a stop waits for the first iteration: long enough for any usual
+// position, short enough that a pathological one still answers at once.
+constexpr int32_t kStopGraceMillis = 100;
+}  // namespace
+
+bool Search::deferStop() {
+  if (stopGraceOver) return false;
+  if ((static_cast<uint64_t>(nodes) & 1023u) == 0 && clock.elapsed() > kStopGraceMillis) stopGraceOver = true;
+  return !stopGraceOver;
+}
+
 // The node at the current ply takes its child's line and empties the child's
 // column.
 void Search::updatePV(Move* move) {

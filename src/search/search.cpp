@@ -128,7 +128,7 @@ void Search::newGame(BitBoard* gameBoard) {
   if (theHash && theHash->ready()) theHash->clear();
   resetStopScores();
   restartRecord();
-  timeLeft = moveTime.load();
+  timeLeft = levelCentis.load();
   clockSent = false;
   computerSide = BLACK;
   force = false;

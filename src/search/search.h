@@ -19,6 +19,8 @@
 #include "search/clock.h"
 #include "board/hash.h"
 #include "moves/orderingtables.h"
+#include "search/limits.h"
+#include "search/report.h"
 
 // How a search for the engine's own move is limited: by the game clock
 // ("level", "time"), a fixed time a move ("st") or a fixed depth ("sd").
@@ -47,9 +49,8 @@ class StopBit {
   const uint8_t bit_;
 };
 
-class Search;
-// Prints a completed iteration in a front end's own shape, on the search's thread.
-using IterationReport = void (*)(const Search& search, int16_t score);
+// How the game on the game board stands: still on, or how it ended.
+enum class GameEnd { kNone, kWhiteMates, kBlackMates, kStalemate, kFiftyMoves, kRepetition, kNoMatingMaterial };
 
 // Two threads share it. The main thread runs the thinking loop and the
 // search; the input thread runs the commands. The hand-over, which the
@@ -86,11 +87,17 @@ class Search {
   std::atomic<ThinkMode> thinkMode{ON_CLOCK};
   std::atomic<bool> ponderEnabled{true};
   std::atomic<bool> force{false};
+  // The engine's clock in centiseconds ("time", "level"), the control's
+  // time in centiseconds ("level"; "time" outside "st" too) and the time a
+  // move in milliseconds ("st").
   std::atomic<int32_t> timeLeft{30000};
-  std::atomic<int32_t> moveTime{30000};
-  // The increment of "level", in centiseconds: stored only, the budget
-  // (clock.cpp) does not use it.
-  std::atomic<int32_t> increment{0};
+  std::atomic<int32_t> levelCentis{30000};
+  std::atomic<int32_t> moveMillis{30000};
+  // The other figures of "level": moves a control and the increment in
+  // centiseconds. The usual budget reads neither; the shared
+  // clock (-clock shared) does.
+  std::atomic<int32_t> levelMoves{0};
+  std::atomic<int32_t> levelIncrementCentis{0};
   // "time" has given the clock since the last "st", "level" or "new": a
   // fixed time a move then never spends more than is left.
   std::atomic<bool> clockSent{false};
@@ -101,12 +108,8 @@ class Search {
   // reset by the commands that start a new line of play.
   std::atomic<int32_t> stopScoreHigh{kMateBound};
   std::atomic<int32_t> stopScoreLow{-kMateBound};
-  // Searched moves after which a search of the engine's own move ends, as
-  // when its time is up; 0 for no limit. Looked at with the clock.
+  // The request's node limit, looked at with the clock; 0 for none.
   std::atomic<int64_t> nodeLimit{0};
-  // Set by a front end that prints iterations its own way; none prints the
-  // thinking line.
-  std::atomic<IterationReport> iterationReport{nullptr};
 
   // Toggled by "random" and "beep" and read by nothing: the engine plays no
   // random moves and makes no sound; the commands only keep their state.
@@ -139,8 +142,10 @@ class Search {
   ScoredMoves* plyMoves;
 
   // Set by Go: the last search ended by its own stop tests (depth limit,
-  // depth 31 or a mate score), not by an abort.
+  // depth 31, a mate score or the soft time limit), not by an abort.
   bool searchFinished = false;
+  // A stop request has waited long enough for the first iteration.
+  bool stopGraceOver = false;
 
   Search();
   ~Search();
@@ -183,7 +188,9 @@ class Search {
   }
 
   // Searching.
-  void Go(Move* result, BitBoard* gameBoard);
+  // Searches the game board as the request asks; the listener (if any)
+  // hears of every completed iteration and of the end.
+  void Go(Move* result, BitBoard* gameBoard, const SearchLimits& limits, SearchListener* listener = nullptr);
   int16_t alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool nullFlag);
   int16_t quiesence(int16_t alpha, int16_t beta);
   // Quiescence from its stand pat, for a node whose evaluation needed the
@@ -192,26 +199,31 @@ class Search {
   int16_t fromStandPat(int16_t alpha, int16_t beta, int16_t stand);
   // Quiescence after the stand pat: the captures, best first.
   [[gnu::noinline]] int16_t searchCaptures(int16_t alpha, int16_t beta, int16_t stand);
-  bool reportGameEnd(MoveList* legalMoves, BitBoard* gameBoard);
+  GameEnd gameEnd(MoveList* legalMoves, BitBoard* gameBoard);
   // "load": the game starts from the file's first position. Returns the
   // line to announce, whether it did or why not.
   std::string load(char* name, BitBoard* gameBoard);
 
   // Pieces shared by alfabeta and quiesence.
   Move* selectMove(MoveList* list);
-  // True when the search has to unwind: stopped, quitting, or out of time. The
-  // clock is read only every 1024 searched moves, and never while pondering or
-  // analysing, which have no time limit. The first iteration always runs to its
-  // end, so a nearly empty clock still yields a move to play. Inline: it runs
-  // after every searched move.
+  // True when the search has to unwind: stopped, quitting, or past a limit.
+  // The clock is read only every 1024 searched moves, and never while
+  // pondering or analysing, which have no time limit. Every limit can end
+  // every iteration, the first included; a stop request lets the first
+  // iteration finish if it is quick, so that the move answered was searched.
+  // Inline: it runs after every searched move.
   bool boundaryAbort() {
     if (const uint8_t raised = stopBits.load()) {
+      if (raised == 1 && depth <= 1 && deferStop()) return false;
       if (!(raised & kAbortBit)) abortSearch = true;
       return true;
     }
-    if ((static_cast<uint64_t>(nodes) & 1023u) != 0 || pondering || analyzing || depth <= 1) return false;
+    if ((static_cast<uint64_t>(nodes) & 1023u) != 0 || pondering || analyzing) return false;
     return clockRunOut();
   }
+  // True while a stop request waits for the first iteration (out of line:
+  // it runs only once a stop is raised).
+  [[gnu::noinline]] bool deferStop();
   // Reads the clock; true (and the search aborted) once the limit has passed.
   bool clockRunOut();
   void updatePV(Move* move);
@@ -221,13 +233,7 @@ class Search {
   // every thinking line prints. Reads pv only.
   std::vector<Move> legalPrincipalLine() const;
   void clearHistory();
-  // Time budget in milliseconds of the search Go is starting (clock.cpp).
-  int32_t timeBudget() const;
 };
-
-// The thinking line of a completed iteration, newline included, and the
-// text that ends its ICS whisper.
-void iterationTexts(const Search& s, int16_t score, std::string& line, std::string& info);
 
 // The one Search of the program.
 extern Search* theSearch;

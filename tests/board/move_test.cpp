@@ -48,10 +48,7 @@ TEST(MoveRecord, CoordinateText) {
   };
   for (const Case& c : cases) {
     Move m(c.from, c.to, c.promotion, 0, 0);
-    char* text = m.toCoordinates();
-    EXPECT_STREQ(text, c.text);
-    EXPECT_EQ(text[5], '\0');
-    delete[] text;
+    EXPECT_EQ(m.toCoordinates(), c.text);
   }
 }
 

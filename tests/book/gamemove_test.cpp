@@ -12,9 +12,7 @@ namespace {
 std::string found(const char* word, BitBoard* board) {
   Move* m = findGameMove(word, board);
   if (!m) return "none";
-  char* text = m->toCoordinates();
-  std::string s = text;
-  delete[] text;
+  std::string s = m->toCoordinates();
   delete m;
   return s;
 }

@@ -25,8 +25,7 @@ std::string bookOf(std::initializer_list<BookEntry> entries) {
 std::string picked(OpeningBook& book, BitBoard* board) {
   std::unique_ptr<Move> m(book.pick(board));
   if (!m) return "none";
-  std::unique_ptr<char[]> text(m->toCoordinates());
-  return std::string(text.get()).substr(0, 4);
+  return m->toCoordinates().substr(0, 4);
 }
 
 TEST(OpeningBookTest, PicksLegalMovesInProportionToTheirWeights) {

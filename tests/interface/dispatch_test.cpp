@@ -48,15 +48,15 @@ class InterfaceDispatch : public ::testing::Test {
 TEST_F(InterfaceDispatch, LevelTakesWholeMinutesAndTheIncrement) {
   run("st 3 level 0 2:30 12");
   EXPECT_EQ(search_->thinkMode, ON_CLOCK);
-  EXPECT_EQ(search_->moveTime, 2 * 6000);
+  EXPECT_EQ(search_->levelCentis, 2 * 6000);
   EXPECT_EQ(search_->timeLeft, 2 * 6000);
-  EXPECT_EQ(search_->increment, 1200);
+  EXPECT_EQ(search_->levelIncrementCentis, 1200);
 }
 
 TEST_F(InterfaceDispatch, FixedTimeThenClockTime) {
   run("st 10");
   EXPECT_EQ(search_->thinkMode, FIXED_TIME);
-  EXPECT_EQ(search_->moveTime, 10000);
+  EXPECT_EQ(search_->moveMillis, 10000);
   EXPECT_FALSE(search_->thinking);
 }
 
@@ -83,7 +83,8 @@ TEST_F(InterfaceDispatch, TimeSetsTheClockAndUnderStOnlyTheClock) {
     TearDown();
     run(c.commands);
     EXPECT_EQ(search_->thinkMode, c.mode) << c.commands;
-    EXPECT_EQ(search_->moveTime, c.moveTime) << c.commands;
+    EXPECT_EQ(c.mode == FIXED_TIME ? search_->moveMillis.load() : search_->levelCentis.load(), c.moveTime)
+        << c.commands;
     EXPECT_EQ(search_->timeLeft, c.timeLeft) << c.commands;
     EXPECT_EQ(search_->clockSent, c.clockSent) << c.commands;
   }

@@ -28,7 +28,7 @@ bool isBestmove(const std::string& s) { return s.rfind("bestmove ", 0) == 0; }
 bool isReadyok(const std::string& s) { return s == "readyok"; }
 
 const std::regex kInfoLine(
-    "info depth [1-9][0-9]* score (cp -?[0-9]+|mate -?[1-9][0-9]*) time [0-9]+ nodes [0-9]+ nps [0-9]+ pv"
+    "info depth [1-9][0-9]* score (cp -?[0-9]+|mate -?[1-9][0-9]*)( upperbound| lowerbound)? time [0-9]+ nodes [0-9]+ nps [0-9]+ pv"
     "( [a-h][1-8][a-h][1-8][qrbn]?)+");
 const std::regex kBestmoveLine("bestmove ([a-h][1-8][a-h][1-8][qrbn]?( ponder [a-h][1-8][a-h][1-8][qrbn]?)?|0000)");
 const std::regex kInfoString("info string [^\\s].*");
@@ -46,10 +46,7 @@ std::vector<std::string> words(const std::string& line) {
 }
 
 std::string text(const Move& m) {
-  char* t = m.toCoordinates();
-  std::string s(t);
-  delete[] t;
-  return s;
+  return m.toCoordinates();
 }
 
 // Plays the named move if it is legal; false otherwise.

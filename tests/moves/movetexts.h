@@ -20,10 +20,7 @@ inline std::unique_ptr<BitBoard> fenBoard(const char* fen) {
 }
 
 inline std::string textOf(const Move* m) {
-  char* text = m->toCoordinates();
-  std::string s(text);
-  delete[] text;
-  return s;
+  return m->toCoordinates();
 }
 
 // The moves from the head of the list, that is, last pushed first.

@@ -13,7 +13,7 @@ class SearchBudget : public SearchFixture {
     theSearch->thinkMode = mode;
     theSearch->timeLeft = centis;
     theSearch->computerSide = ownMove ? theSearch->board->sideToMove : 1 - theSearch->board->sideToMove;
-    return theSearch->timeBudget();
+    return xboardBudget(*theSearch, *theSearch->board);
   }
 };
 
@@ -50,17 +50,17 @@ TEST_F(SearchBudget, ClockModeTable) {
 }
 
 TEST_F(SearchBudget, OtherModesAndSearchesWithoutLimit) {
-  theSearch->moveTime = 2000;
+  theSearch->moveMillis = 2000;
   EXPECT_EQ(budget(FIXED_TIME, 100, 0), 2000);
-  theSearch->moveTime = INT32_MIN;
+  theSearch->moveMillis = INT32_MIN;
   EXPECT_EQ(budget(FIXED_TIME, 100, 0), 0);
-  theSearch->moveTime = 2000;
+  theSearch->moveMillis = 2000;
   EXPECT_EQ(budget(FIXED_DEPTH, 100, 0), 10000000);
   EXPECT_EQ(budget(static_cast<ThinkMode>(7), 30000, 0), 10000000);
   EXPECT_EQ(budget(ON_CLOCK, 30000, 0, false), 10000000);  // pondering
   EXPECT_EQ(budget(ON_CLOCK, 30000, 0), 7500);
   theSearch->analyzing = true;
-  EXPECT_EQ(theSearch->timeBudget(), 10000000);
+  EXPECT_EQ(xboardBudget(*theSearch, *theSearch->board), 10000000);
   theSearch->analyzing = false;
 }
 
@@ -86,13 +86,13 @@ TEST_F(SearchBudget, FixedTimeIsCappedByAClockOnceOneIsSent) {
       {INT32_MIN, false, 100, 0},
   };
   for (const Case& c : cases) {
-    theSearch->moveTime = c.moveMillis;
+    theSearch->moveMillis = c.moveMillis;
     theSearch->newGame(game);
     theSearch->thinkMode = FIXED_TIME;
     theSearch->clockSent = c.clockSent;
     theSearch->timeLeft = c.centis;
     theSearch->computerSide = theSearch->board->sideToMove;
-    EXPECT_EQ(theSearch->timeBudget(), c.expected) << c.moveMillis << " ms, clock " << c.clockSent << " " << c.centis;
+    EXPECT_EQ(xboardBudget(*theSearch, *theSearch->board), c.expected) << c.moveMillis << " ms, clock " << c.clockSent << " " << c.centis;
   }
 }
 
@@ -119,11 +119,11 @@ TEST_F(SearchBudget, GoSetsTheLimitAndSdRunsItsIterations) {
   EXPECT_NE(best.from, 0);
 
   theSearch->thinkMode = FIXED_TIME;
-  theSearch->moveTime = 2000;
+  theSearch->moveMillis = 2000;
   theSearch->computerSide = game->sideToMove;
   Move timed;
   ::testing::internal::CaptureStdout();
-  theSearch->Go(&timed, game);
+  { ThinkingLines thinking; theSearch->Go(&timed, game, xboardRequest(*theSearch, *game), &thinking); }
   ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(theSearch->clock.limit, 2000);
   EXPECT_TRUE(theSearch->clock.timeUp);
@@ -141,7 +141,7 @@ TEST_F(SearchBudget, AnOverdrawnClockStillGivesAMove) {
   theSearch->computerSide = game->sideToMove;
   Move best;
   ::testing::internal::CaptureStdout();
-  theSearch->Go(&best, game);
+  { ThinkingLines thinking; theSearch->Go(&best, game, xboardRequest(*theSearch, *game), &thinking); }
   ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(theSearch->clock.limit, 0);
   EXPECT_TRUE(theSearch->clock.timeUp);

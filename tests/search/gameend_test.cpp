@@ -9,7 +9,7 @@ class SearchGameEnd : public SearchFixture {
   bool report(std::string& out) {
     MoveList* legal = getLegalMoves(game);
     ::testing::internal::CaptureStdout();
-    const bool over = theSearch->reportGameEnd(legal, game);
+    const bool over = announceGameEnd(theSearch->gameEnd(legal, game));
     out = ::testing::internal::GetCapturedStdout();
     delete legal;
     return over;

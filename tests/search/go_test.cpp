@@ -189,7 +189,7 @@ Outcome freshSearch(BitBoard* game, const char* fen, int depth) {
   theSearch->computerSide = game->sideToMove;
   Move result;
   ::testing::internal::CaptureStdout();
-  theSearch->Go(&result, game);
+  { ThinkingLines thinking; theSearch->Go(&result, game, xboardRequest(*theSearch, *game), &thinking); }
   ::testing::internal::GetCapturedStdout();
   Outcome o{theSearch->nodes, result.value, {}};
   for (int i = 0; i < depth; ++i)
@@ -239,7 +239,7 @@ TEST_F(SearchGo, PonderingSearchWaitsForItsStopAfterDepthThirtyOne) {
   });
   Move result;
   ::testing::internal::CaptureStdout();
-  theSearch->Go(&result, game);
+  { ThinkingLines thinking; theSearch->Go(&result, game, xboardRequest(*theSearch, *game), &thinking); }
   returned = true;
   std::string out = ::testing::internal::GetCapturedStdout();
   stopper.join();
@@ -250,13 +250,16 @@ TEST_F(SearchGo, PonderingSearchWaitsForItsStopAfterDepthThirtyOne) {
   EXPECT_EQ(theSearch->clock.limit, 10000000);
 }
 
-TEST_F(SearchGo, StoppedSearchReturnsAnEmptyMove) {
+// A stop lets a quick first iteration finish, so that the move a stopped
+// search returns was searched; nothing deeper starts.
+TEST_F(SearchGo, StoppedSearchFinishesOnlyItsFirstIteration) {
   theSearch->stopRequest = true;
   std::string out;
   Move best = search(5, &out);
-  EXPECT_EQ(best.from, 0);
-  EXPECT_EQ(best.to, 0);
-  EXPECT_EQ(out, "");
+  EXPECT_NE(best.from, 0);
+  EXPECT_EQ(lines(out).size(), 1u) << out;
+  EXPECT_EQ(out.rfind("1 ", 0), 0u) << out;
+  EXPECT_EQ(theSearch->completedDepth, 1);
   EXPECT_FALSE(theSearch->searchFinished);
 }
 

@@ -10,7 +10,8 @@ TEST_F(SearchRecord, FreshSearchStartValues) {
   EXPECT_EQ(s.computerSide, BLACK);
   EXPECT_EQ(s.maxDepth, 31);
   EXPECT_EQ(s.timeLeft, 30000);
-  EXPECT_EQ(s.moveTime, 30000);
+  EXPECT_EQ(s.moveMillis, 30000);
+  EXPECT_EQ(s.levelCentis, 30000);
   EXPECT_EQ(s.thinkMode, ON_CLOCK);
   EXPECT_TRUE(s.ponderEnabled);
   EXPECT_TRUE(s.gameMoves->Empty());
@@ -49,7 +50,7 @@ TEST_F(SearchRecord, MakeMoveThenTakebackRestoresEverything) {
 
 TEST_F(SearchRecord, NewGameResetsTheGameButKeepsSettingsAndKillers) {
   theSearch->setDepth(5);
-  theSearch->moveTime = 30000;
+  theSearch->levelCentis = 30000;
   theSearch->timeLeft = 1234;
   theSearch->ordering.killer1From[3] = 12;
   theSearch->ordering.history[13][29] = 7;

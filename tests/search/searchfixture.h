@@ -14,6 +14,7 @@
 #include "positions/chessreader.h"
 #include "board/hash.h"
 #include "search/search.h"
+#include "interface/xboardsearch.h"
 
 class SearchFixture : public ::testing::Test {
  protected:
@@ -25,7 +26,7 @@ class SearchFixture : public ::testing::Test {
   void SetUp() override {
     savedThinkMode = theSearch->thinkMode;
     savedMaxDepth = theSearch->maxDepth;
-    savedMoveTime = theSearch->moveTime;
+    savedMoveTime = theSearch->moveMillis;
     savedPonder = theSearch->ponderEnabled;
     savedIcs = theSearch->icsMode;
     game = new BitBoard();
@@ -37,7 +38,7 @@ class SearchFixture : public ::testing::Test {
   void TearDown() override {
     theSearch->thinkMode = savedThinkMode;
     theSearch->maxDepth = savedMaxDepth;
-    theSearch->moveTime = savedMoveTime;
+    theSearch->moveMillis = savedMoveTime;
     theSearch->ponderEnabled = savedPonder;
     theSearch->icsMode = savedIcs;
     theSearch->newGame(game);
@@ -51,9 +52,7 @@ class SearchFixture : public ::testing::Test {
     MoveList* list = getLegalMoves(game);
     Move* found = nullptr;
     for (MoveNode* n = list->head; n && !found; n = n->next) {
-      char* t = n->move->toCoordinates();
-      if (text == t) found = new Move(*n->move);
-      delete[] t;
+      if (text == n->move->toCoordinates()) found = new Move(*n->move);
     }
     delete list;
     return found;
@@ -77,7 +76,8 @@ class SearchFixture : public ::testing::Test {
     theSearch->computerSide = game->sideToMove;
     Move result;
     ::testing::internal::CaptureStdout();
-    theSearch->Go(&result, game);
+    ThinkingLines lines;
+    theSearch->Go(&result, game, xboardRequest(*theSearch, *game), &lines);
     std::string text = ::testing::internal::GetCapturedStdout();
     if (out) *out = text;
     return result;
@@ -86,10 +86,7 @@ class SearchFixture : public ::testing::Test {
 
  public:
   static std::string text(const Move& m) {
-    char* t = m.toCoordinates();
-    std::string s = t;
-    delete[] t;
-    return s;
+    return m.toCoordinates();
   }
 };
 

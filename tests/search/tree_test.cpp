@@ -175,8 +175,9 @@ TEST_F(SearchTree, SelectMovePicksTheFirstOfTheBestScores) {
   EXPECT_EQ(theSearch->selectMove(&list), nullptr);
 }
 
-TEST_F(SearchTree, ClockIsReadEvery1024NodesUnlessPonderingOrInTheFirstIteration) {
-  node(kStart, 0, 2);
+// The first iteration too: a limit must be able to end every iteration.
+TEST_F(SearchTree, ClockIsReadEvery1024NodesUnlessPondering) {
+  node(kStart, 0, 1);
   theSearch->clock.limit = -1;
   theSearch->nodes = 1023;
   EXPECT_FALSE(theSearch->boundaryAbort());
@@ -184,15 +185,13 @@ TEST_F(SearchTree, ClockIsReadEvery1024NodesUnlessPonderingOrInTheFirstIteration
   theSearch->pondering = true;
   EXPECT_FALSE(theSearch->boundaryAbort());
   theSearch->pondering = false;
-  theSearch->depth = 1;
-  EXPECT_FALSE(theSearch->boundaryAbort());
-  theSearch->depth = 2;
   EXPECT_TRUE(theSearch->boundaryAbort());
   EXPECT_TRUE(theSearch->clock.timeUp);
   EXPECT_TRUE(theSearch->abortSearch);
   theSearch->abortSearch = false;
   theSearch->clock.timeUp = false;
   theSearch->nodes = 5;
+  theSearch->depth = 2;
   theSearch->stopRequest = true;
   EXPECT_TRUE(theSearch->boundaryAbort());
   EXPECT_TRUE(theSearch->abortSearch);

@@ -150,7 +150,7 @@ TEST_F(StressLinesInProcess, ThinkingLinesBesideBoardsAndPongs) {
       theSearch->thinkMode = FIXED_DEPTH;
       theSearch->maxDepth = 8;
       theSearch->computerSide = game->sideToMove;
-      theSearch->Go(&result, game);
+      { ThinkingLines thinking; theSearch->Go(&result, game, xboardRequest(*theSearch, *game), &thinking); }
     }
     searching = false;
     answers.join();

@@ -37,10 +37,7 @@ inline std::vector<Move*> legalMoveList(BitBoard& board) {
 }
 
 inline std::string coordinates(const Move& m) {
-  char* text = m.toCoordinates();
-  std::string s(text);
-  delete[] text;
-  return s;
+  return m.toCoordinates();
 }
 
 inline std::vector<std::string> legalMoveTexts(BitBoard& board) {
