@@ -19,8 +19,6 @@ class InterfaceX {
   std::atomic<bool> wasThinking{false};
   std::atomic<bool> running{true};
   BitBoard* board;
-  // 1 until "protover 2" sets 2; nothing depends on it.
-  int protocol = 1;
   // Raised by the word "uci": the thinking loop then leaves each search to the
   // UCI front end.
   std::atomic<bool> uciMode{false};

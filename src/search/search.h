@@ -88,9 +88,6 @@ class Search {
   std::atomic<bool> force{false};
   std::atomic<int32_t> timeLeft{30000};
   std::atomic<int32_t> moveTime{30000};
-  // The increment of "level", in centiseconds: stored only, the budget
-  // (clock.cpp) does not use it.
-  std::atomic<int32_t> increment{0};
   // "time" has given the clock since the last "st", "level" or "new": a
   // fixed time a move then never spends more than is left.
   std::atomic<bool> clockSent{false};
@@ -107,11 +104,6 @@ class Search {
   // Set by a front end that prints iterations its own way; none prints the
   // thinking line.
   std::atomic<IterationReport> iterationReport{nullptr};
-
-  // Toggled by "random" and "beep" and read by nothing: the engine plays no
-  // random moves and makes no sound; the commands only keep their state.
-  bool randomPlay = false;
-  bool beep = true;
 
   // The search thread's: the main thread's while it thinks, the input
   // thread's between StopThinking and StartThinking; never both at once.
@@ -171,8 +163,6 @@ class Search {
     thinkMode = FIXED_DEPTH;
     ponderEnabled = false;
   }
-  void switchRandom() { randomPlay = !randomPlay; }
-  void switchBeep() { beep = !beep; }
   void setForce(bool flag) { force = flag; }
   void setThinkMode(ThinkMode mode) { thinkMode = mode; }
   void playSideToMove(BitBoard* gameBoard);
@@ -197,8 +187,7 @@ class Search {
   // line to announce, whether it did or why not.
   std::string load(char* name, BitBoard* gameBoard);
 
-  // Pieces shared by alfabeta and quiesence.
-  Move* selectMove(MoveList* list);
+  // Steps of alfabeta and quiesence (nodesteps.cpp).
   // True when the search has to unwind: stopped, quitting, or out of time. The
   // clock is read only every 1024 searched moves, and never while pondering or
   // analysing, which have no time limit. The first iteration always runs to its

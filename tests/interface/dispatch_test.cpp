@@ -45,12 +45,11 @@ class InterfaceDispatch : public ::testing::Test {
   Search* saved_ = nullptr;
 };
 
-TEST_F(InterfaceDispatch, LevelTakesWholeMinutesAndTheIncrement) {
+TEST_F(InterfaceDispatch, LevelTakesWholeMinutes) {
   run("st 3 level 0 2:30 12");
   EXPECT_EQ(search_->thinkMode, ON_CLOCK);
   EXPECT_EQ(search_->moveTime, 2 * 6000);
   EXPECT_EQ(search_->timeLeft, 2 * 6000);
-  EXPECT_EQ(search_->increment, 1200);
 }
 
 TEST_F(InterfaceDispatch, FixedTimeThenClockTime) {
@@ -100,8 +99,6 @@ TEST_F(InterfaceDispatch, ModesAndSwitches) {
   run("force ics fics.org random beep easy");
   EXPECT_TRUE(search_->force);
   EXPECT_TRUE(search_->icsMode);
-  EXPECT_TRUE(search_->randomPlay);
-  EXPECT_FALSE(search_->beep);
   EXPECT_FALSE(search_->ponderEnabled);
 }
 
