@@ -26,7 +26,7 @@ inline int32_t millisBetween(const TimeStamp& a, const TimeStamp& b) {
   return static_cast<int32_t>((b.seconds - a.seconds) * 1000 + (static_cast<int>(b.millis) - static_cast<int>(a.millis)));
 }
 
-// The one wait of both threads while they poll a flag of the other.
+// A step of either thread while it polls a flag of the other: 10 ms asleep.
 inline void pause10ms() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
 
 // The limit of a search that the clock never ends: fixed depth, pondering,

@@ -20,8 +20,10 @@
 #include "board/hash.h"
 #include "moves/orderingtables.h"
 
-// How a search for the engine's own move is limited: by the game clock
-// ("level", "time"), a fixed time a move ("st") or a fixed depth ("sd").
+// How a search for the engine's own move is limited. ON_CLOCK ("level", and
+// at the start): a share of the clock, which "time" keeps up to date.
+// FIXED_TIME: a time a move ("st"; UCI's movetime, or its clock turned into
+// one). FIXED_DEPTH: maxDepth only ("sd"; every UCI "go" without a time).
 enum ThinkMode : int32_t { ON_CLOCK = 0, FIXED_TIME = 1, FIXED_DEPTH = 2 };
 
 // One of the flags that end a search, kept as a bit of a word the flags
