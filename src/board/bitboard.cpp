@@ -35,13 +35,6 @@ const int fileOf[65] = {0,
 
 namespace {
 
-constexpr std::array<int, 65536> makeLsbTable() {
-  std::array<int, 65536> t{};
-  for (int k = 0; k < 16; ++k) t[1 << k] = k + 1;
-  for (int v = 1; v < 65536; ++v) t[v] = t[v & -v];
-  return t;
-}
-
 constexpr std::array<Bitboard, 9> makeRankMasks() {
   std::array<Bitboard, 9> t{};
   for (int i = 1; i <= 8; ++i) t[i] = 0xFFULL << (8 * (i - 1));
@@ -77,7 +70,6 @@ int countIsolated(int fileBits) {
 }  // namespace
 
 // constexpr: filled before main runs.
-constexpr std::array<int, 65536> BitBoard::lsbTable = makeLsbTable();
 constexpr std::array<Bitboard, 9> BitBoard::rankMask = makeRankMasks();
 
 BitBoard::BitBoard() : hashKey(0), pawnHashKey(0), plyCount(0) {

@@ -84,14 +84,11 @@ class BitBoard {
   Bitboard fileMask[9];
   Bitboard clearMask[65];
   int isolatedFiles[256];
-  // Tables the board's description names that no engine code reads (the
-  // tests check them): shared by every board, so that no copy of a board
-  // carries them. lsbTable alone is 256 KB; lsb computes the same with
-  // bit-scan instructions.
+  // Tables no engine code reads (the tests check them): shared by every
+  // board, so that no copy of a board carries them.
   static constexpr Bitboard diagonalA1H8 = 0x8040201008040201ULL;
   static constexpr Bitboard antiDiagonalH1A8 = 0x0102040810204080ULL;
   static const std::array<Bitboard, 9> rankMask;
-  static const std::array<int, 65536> lsbTable;
   int8_t distance[65][65];
 
   BitBoard();
@@ -99,11 +96,8 @@ class BitBoard {
   // Bit helpers; the square helpers that need no board are in bits.h.
   static void setBit(Bitboard& b, int s) { b |= squareBit[s]; }
   static bool bitAt(Bitboard b, int s) { return (b & squareBit[s]) != 0; }
-  // The described helper; the engine clears bits with clearMask directly.
-  void unsetBit(Bitboard& b, int8_t s) const { b &= clearMask[(uint8_t)s]; }
   // The lowest set square of the most significant non-empty 16-square group;
-  // this group order fixes the order of generated moves. Same result as the
-  // lsbTable walk, computed with bit-scan builtins.
+  // this group order fixes the order of generated moves.
   static int lsb(Bitboard b) {
     if (b >> 48) return __builtin_ctzll(b >> 48) + 49;
     if (b >> 32) return __builtin_ctzll(b >> 32) + 33;
@@ -120,9 +114,6 @@ class BitBoard {
   void setSquare(int8_t s, int8_t p);
   void HashCode();
   uint32_t getHashCode() const { return hashKey; }
-  // One piece's key in or out of hashKey alone. Described for make/unmake,
-  // which work on the key table directly; only the tests call it.
-  void UpdateHashPiece(int8_t s, int8_t p);
   void UpdateHashCode(int8_t a, int8_t b, int8_t p);
   int countMaterial();
   // A set-up's en-passant square stays only when the board agrees with it: a

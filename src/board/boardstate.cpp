@@ -76,8 +76,6 @@ void BitBoard::HashCode() {
   }
 }
 
-void BitBoard::UpdateHashPiece(int8_t s, int8_t p) { hashKey ^= (uint32_t)keyTable.keys[s][p]; }
-
 void BitBoard::UpdateHashCode(int8_t a, int8_t b, int8_t p) {
   hashKey ^= (uint32_t)(keyTable.keys[a][p] ^ keyTable.keys[b][p]);
 }

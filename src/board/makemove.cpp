@@ -243,16 +243,35 @@ inline void loseCornerRights(BitBoard& b, int from, int to) {
   putPiece(b, rookTo, rook);
 }
 
+// Each side's king and rook on their home rank, and the rights they hold.
+// A castling king goes two squares from home towards its rook, which stands
+// on the corner and ends on the square the king passed.
+struct CastlingSide {
+  int king, rook, home;
+  uint8_t BitBoard::*shortRight;
+  uint8_t BitBoard::*longRight;
+};
+constexpr CastlingSide kCastlingSides[2] = {
+    {WKING, WROOK, E1, &BitBoard::whiteShortCastle, &BitBoard::whiteLongCastle},
+    {BKING, BROOK, E8, &BitBoard::blackShortCastle, &BitBoard::blackLongCastle}};
+
+// The rook's squares when the side's king goes from home to `to`; false
+// when that is no castling.
+inline bool castlingRook(const CastlingSide& c, int to, int& rookFrom, int& rookTo) {
+  const bool longSide = to == c.home - 2;
+  if (!longSide && to != c.home + 2) return false;
+  rookFrom = longSide ? c.home - 4 : c.home + 3;
+  rookTo = longSide ? c.home - 1 : c.home + 1;
+  return true;
+}
+
 // Any king move from its home square gives up both rights.
 inline void kingLeavesHome(BitBoard& b, int from, int to, int piece) {
-  if (from == E1 && piece == WKING) {
-    if (to == C1) moveCastlingRook(b, A1, D1, WROOK);
-    else if (to == G1) moveCastlingRook(b, H1, F1, WROOK);
-    b.whiteShortCastle = b.whiteLongCastle = 0;
-  } else if (from == E8 && piece == BKING) {
-    if (to == C8) moveCastlingRook(b, A8, D8, BROOK);
-    else if (to == G8) moveCastlingRook(b, H8, F8, BROOK);
-    b.blackShortCastle = b.blackLongCastle = 0;
+  for (const CastlingSide& c : kCastlingSides) {
+    if (from != c.home || piece != c.king) continue;
+    int rookFrom, rookTo;
+    if (castlingRook(c, to, rookFrom, rookTo)) moveCastlingRook(b, rookFrom, rookTo, c.rook);
+    b.*c.shortRight = b.*c.longRight = 0;
   }
 }
 
@@ -263,12 +282,10 @@ inline void kingLeavesHome(BitBoard& b, int from, int to, int piece) {
 }
 
 inline void kingReturnsHome(BitBoard& b, int from, int to, int piece) {
-  if (from == E1 && piece == WKING) {
-    if (to == C1) returnCastlingRook(b, A1, D1, WROOK);
-    else if (to == G1) returnCastlingRook(b, H1, F1, WROOK);
-  } else if (from == E8 && piece == BKING) {
-    if (to == C8) returnCastlingRook(b, A8, D8, BROOK);
-    else if (to == G8) returnCastlingRook(b, H8, F8, BROOK);
+  for (const CastlingSide& c : kCastlingSides) {
+    int rookFrom, rookTo;
+    if (from == c.home && piece == c.king && castlingRook(c, to, rookFrom, rookTo))
+      returnCastlingRook(b, rookFrom, rookTo, c.rook);
   }
 }
 

@@ -42,9 +42,6 @@ class Move {
   static uint64_t packed(int8_t from, int8_t to, int8_t promotion, int8_t enPassantVictim, int8_t piece) {
     return byteAt(promotion, 2) | byteAt(to, 3) | byteAt(from, 4) | byteAt(enPassantVictim, 6) | byteAt(piece, 7);
   }
-  // The squares of a packed move.
-  static int packedFrom(uint64_t head) { return static_cast<int8_t>(head >> 32); }
-  static int packedTo(uint64_t head) { return static_cast<int8_t>(head >> 24); }
   ~Move() = default;
   void Clear();
   // New 6-byte text such as "e2e4" or "e7e8q"; the caller delete[]s it.

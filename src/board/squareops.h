@@ -37,32 +37,36 @@ inline Bitboard* pieceBoard(BitBoard& b, int p) {
 // The piece on a square of a consistent board.
 inline int8_t pieceOn(const BitBoard& b, int s) { return b.mailbox[static_cast<uint8_t>(s)]; }
 
+// One side's sets and count, for the steps written once for both sides.
+struct SideMembers {
+  Bitboard BitBoard::*pieces;
+  Bitboard BitBoard::*kinds[6];
+  int BitBoard::*count;
+};
+inline constexpr SideMembers kSideMembers[2] = {
+    {&BitBoard::whitePieces,
+     {&BitBoard::whiteKing, &BitBoard::whiteQueens, &BitBoard::whiteRooks, &BitBoard::whiteKnights,
+      &BitBoard::whiteBishops, &BitBoard::whitePawns},
+     &BitBoard::whitePieceCount},
+    {&BitBoard::blackPieces,
+     {&BitBoard::blackKing, &BitBoard::blackQueens, &BitBoard::blackRooks, &BitBoard::blackKnights,
+      &BitBoard::blackBishops, &BitBoard::blackPawns},
+     &BitBoard::blackPieceCount}};
+
+// s leaves every set of the side: which kind stood there is not looked up.
+inline void leaveSide(BitBoard& b, const SideMembers& side, int s, Bitboard keep) {
+  if (!BitBoard::bitAt(b.*side.pieces, s)) return;
+  b.*side.pieces &= keep;
+  for (Bitboard BitBoard::*kind : side.kinds) b.*kind &= keep;
+  --b.totalPieces;
+  --(b.*side.count);
+}
+
 inline void emptySquare(BitBoard& b, int s) {
   const Bitboard keep = b.clearMask[s];
   b.placementSum -= placementOf(b.mailbox[s], s);
   b.mailbox[s] = EMPTY;
-  if (BitBoard::bitAt(b.whitePieces, s)) {
-    b.whitePieces &= keep;
-    b.whiteKing &= keep;
-    b.whiteQueens &= keep;
-    b.whiteRooks &= keep;
-    b.whiteKnights &= keep;
-    b.whiteBishops &= keep;
-    b.whitePawns &= keep;
-    --b.totalPieces;
-    --b.whitePieceCount;
-  }
-  if (BitBoard::bitAt(b.blackPieces, s)) {
-    b.blackPieces &= keep;
-    b.blackKing &= keep;
-    b.blackQueens &= keep;
-    b.blackRooks &= keep;
-    b.blackKnights &= keep;
-    b.blackBishops &= keep;
-    b.blackPawns &= keep;
-    --b.totalPieces;
-    --b.blackPieceCount;
-  }
+  for (const SideMembers& side : kSideMembers) leaveSide(b, side, s, keep);
 }
 
 // Unknown codes leave the square as it was.

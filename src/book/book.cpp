@@ -17,7 +17,6 @@
 #include "book/polyglot.h"
 
 const char* const kBookFileName = "Quorvath.obk";
-Book* theBook = nullptr;
 
 namespace {
 

@@ -17,6 +17,4 @@ class Book {
   bool CreateBook(const char* name);
 };
 
-extern Book* theBook;
-
 #endif

@@ -94,7 +94,6 @@ void cmdProtover(InterfaceX& ui, char*) {
   char arg[kArgumentBuffer];
   if (!readArgument(ui, arg)) return;
   if (std::strcmp(arg, "2") == 0) {
-    ui.protocol = 2;
     out::printf("feature setboard=0 myname=\"Quorvath %s\" "
                 "ping=1 playother=0 san=0 usermove=0 time=1 draw=0 sigint=0 sigterm=0 reuse=1 "
                 "analyze=1 colors=0 ics=1 name=0 pause=0 "
@@ -209,8 +208,9 @@ using H = Handover;
 const Command kCommands[] = {
     {"help", H::kNone, [](InterfaceX& ui, char*) { ui.PrintHelp(); }},
     {"bd", H::kNone, cmdBoard},
-    {"random", H::kNone, [](InterfaceX&, char*) { theSearch->switchRandom(); }},
-    {"beep", H::kNone, [](InterfaceX&, char*) { theSearch->switchBeep(); }},
+    // Accepted and ignored: the engine plays no random moves and makes no sound.
+    {"random", H::kNone, cmdNothing},
+    {"beep", H::kNone, cmdNothing},
     {"new", H::kStops, cmdNew, announceNew},
     {"black", H::kStopsAndRestarts, cmdSideToMove<BLACK>},
     {"white", H::kStopsAndRestarts, cmdSideToMove<WHITE>},
@@ -296,7 +296,6 @@ bool InterfaceX::dispatch(char* word) {
 }
 
 void InterfaceX::inputLoop() {
-  protocol = 1;
   char command[kCommandBuffer] = "";
   for (;;) {
     // A word already waiting, or arriving during the pause, is read at once:

@@ -20,8 +20,6 @@ class InterfaceX {
   std::atomic<bool> wasThinking{false};
   std::atomic<bool> running{true};
   BitBoard* board;
-  // 1 until "protover 2" sets 2; nothing depends on it.
-  int protocol = 1;
   // The force mode in effect when "analyze" was read, which "exit" brings
   // back: GUIs that analyse in force mode rely on staying in it. The input
   // thread's alone.

@@ -25,9 +25,6 @@ class WordReader {
   // The pause between reads: returns as soon as input is pending, at the
   // latest after `millis`.
   void pauseUnlessPending(int millis) const;
-  // Whether input has ended; the reads report it themselves, so only the
-  // tests ask.
-  bool atEnd() const { return ended_; }
 
  private:
   FILE* in_;

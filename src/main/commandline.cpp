@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -27,8 +28,8 @@ int32_t maskForSize(const char* value) {
 }
 
 int runBookRequest(const char* name) {
-  theBook = new Book();
-  if (theBook->CreateBook(name)) {
+  Book book;
+  if (book.CreateBook(name)) {
     out::printfNoFlush("Openingbook written to Quorvath.obk\n");
   } else {
     out::printfNoFlush("Openingbook could not be created\n");
@@ -44,38 +45,63 @@ void printBanner() {
   out::printfNoFlush("Contact: quorvath@example.org\n");
 }
 
-int runEngine(int32_t mask, bool ponderOff, const std::string& bookName) {
-  printBanner();
-  theHash = new Hash(mask);
-  out::write(theHash->startupText());
-  // Without tables the search has nowhere to store anything: do not start.
-  if (!theHash->ready()) {
-    delete theHash;
+// The global objects of one run, freed on every way out of it: the interface
+// (and with it the search) before the tables it stores into.
+class EngineObjects {
+ public:
+  EngineObjects() = default;
+  EngineObjects(const EngineObjects&) = delete;
+  EngineObjects& operator=(const EngineObjects&) = delete;
+  ~EngineObjects() {
+    interface_.reset();
+    theInterface = nullptr;
+    hash_.reset();
     theHash = nullptr;
-    out::flush();
-    return 0;
   }
+
+  Hash& makeHash(int32_t mask) {
+    hash_ = std::make_unique<Hash>(mask);
+    theHash = hash_.get();
+    return *hash_;
+  }
+  InterfaceX& makeInterface() {
+    interface_ = std::make_unique<InterfaceX>();
+    theInterface = interface_.get();
+    return *interface_;
+  }
+
+ private:
+  std::unique_ptr<Hash> hash_;
+  std::unique_ptr<InterfaceX> interface_;
+};
+
+// Sets the engine up in objects and plays until "quit" or the end of input.
+void play(EngineObjects& objects, int32_t mask, bool ponderOff, const std::string& bookName) {
+  const Hash& hash = objects.makeHash(mask);
+  out::write(hash.startupText());
+  // Without tables the search has nowhere to store anything: do not start.
+  if (!hash.ready()) return;
+  InterfaceX* ui = nullptr;
   try {
-    theInterface = new InterfaceX();
-    theInterface->PrintHelp();
-    theInterface->book.choose(bookName);
+    ui = &objects.makeInterface();
+    ui->PrintHelp();
+    ui->book.choose(bookName);
   } catch (const std::bad_alloc&) {
     // An address-space limit may leave room for the tables but not for the
     // board, the search and their moves: end as an engine without tables does.
     std::fprintf(stderr, "quorvath: not enough memory to start; ending\n");
-    delete theInterface;
-    theInterface = nullptr;
-    delete theHash;
-    theHash = nullptr;
-    out::flush();
-    return 0;
+    return;
   }
-  if (ponderOff) theInterface->Easy();
-  theInterface->Go();
-  delete theInterface;
-  theInterface = nullptr;
-  delete theHash;
-  theHash = nullptr;
+  if (ponderOff) ui->Easy();
+  ui->Go();
+}
+
+int runEngine(int32_t mask, bool ponderOff, const std::string& bookName) {
+  printBanner();
+  {
+    EngineObjects objects;
+    play(objects, mask, ponderOff, bookName);
+  }
   out::flush();
   return 0;
 }

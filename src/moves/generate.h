@@ -1,6 +1,8 @@
 // Pieces shared by the capture and non-capture generators. The generators
-// are written once for any sink: a move list (genCaps, genNonCaps) or a
-// flat buffer that getLegalMoves filters before it allocates anything.
+// are written once for any sink: a scored move list (genCaps, genNonCaps),
+// the search's scored records (genCapsInto, genNonCapsInto), a flat buffer
+// that getLegalMoves filters before it allocates anything, and one for the
+// legal-move counts (countLegalMoves), which keeps only the moves to test.
 #ifndef QUORVATH_GENERATE_H
 #define QUORVATH_GENERATE_H
 

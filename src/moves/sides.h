@@ -6,35 +6,22 @@
 #include "board/bitboard.h"
 
 template <int Colour>
-struct Army;
-
-template <>
-struct Army<WHITE> {
-  static constexpr int8_t KING = WKING, QUEEN = WQUEEN, ROOK = WROOK, KNIGHT = WKNIGHT,
-                          BISHOP = WBISHOP, PAWN = WPAWN;
-  static Bitboard king(const BitBoard* b) { return b->whiteKing; }
-  static Bitboard queens(const BitBoard* b) { return b->whiteQueens; }
-  static Bitboard rooks(const BitBoard* b) { return b->whiteRooks; }
-  static Bitboard bishops(const BitBoard* b) { return b->whiteBishops; }
-  static Bitboard knights(const BitBoard* b) { return b->whiteKnights; }
-  static Bitboard pawns(const BitBoard* b) { return b->whitePawns; }
-  static Bitboard pieces(const BitBoard* b) { return b->whitePieces; }
-  static int kingSquare(const BitBoard* b) { return b->whiteKingSquare; }
+struct Army {
+  static_assert(Colour == WHITE || Colour == BLACK, "a side is white or black");
+  static constexpr bool kWhite = Colour == WHITE;
+  // Black's codes are white's plus 7.
+  static constexpr int8_t kCodeOffset = kWhite ? 0 : BKING - WKING;
+  static constexpr int8_t KING = WKING + kCodeOffset, QUEEN = WQUEEN + kCodeOffset, ROOK = WROOK + kCodeOffset,
+                          KNIGHT = WKNIGHT + kCodeOffset, BISHOP = WBISHOP + kCodeOffset,
+                          PAWN = WPAWN + kCodeOffset;
+  static Bitboard king(const BitBoard* b) { return kWhite ? b->whiteKing : b->blackKing; }
+  static Bitboard queens(const BitBoard* b) { return kWhite ? b->whiteQueens : b->blackQueens; }
+  static Bitboard rooks(const BitBoard* b) { return kWhite ? b->whiteRooks : b->blackRooks; }
+  static Bitboard bishops(const BitBoard* b) { return kWhite ? b->whiteBishops : b->blackBishops; }
+  static Bitboard knights(const BitBoard* b) { return kWhite ? b->whiteKnights : b->blackKnights; }
+  static Bitboard pawns(const BitBoard* b) { return kWhite ? b->whitePawns : b->blackPawns; }
+  static Bitboard pieces(const BitBoard* b) { return kWhite ? b->whitePieces : b->blackPieces; }
+  static int kingSquare(const BitBoard* b) { return kWhite ? b->whiteKingSquare : b->blackKingSquare; }
 };
-
-template <>
-struct Army<BLACK> {
-  static constexpr int8_t KING = BKING, QUEEN = BQUEEN, ROOK = BROOK, KNIGHT = BKNIGHT,
-                          BISHOP = BBISHOP, PAWN = BPAWN;
-  static Bitboard king(const BitBoard* b) { return b->blackKing; }
-  static Bitboard queens(const BitBoard* b) { return b->blackQueens; }
-  static Bitboard rooks(const BitBoard* b) { return b->blackRooks; }
-  static Bitboard bishops(const BitBoard* b) { return b->blackBishops; }
-  static Bitboard knights(const BitBoard* b) { return b->blackKnights; }
-  static Bitboard pawns(const BitBoard* b) { return b->blackPawns; }
-  static Bitboard pieces(const BitBoard* b) { return b->blackPieces; }
-  static int kingSquare(const BitBoard* b) { return b->blackKingSquare; }
-};
-
 
 #endif

@@ -1,5 +1,4 @@
-// Taking the next move to search: the first node of the highest score
-// trades places with the head, and the head is popped.
+// Taking the next move to search from a node's generated records, best first.
 #ifndef QUORVATH_MOVEPICK_H
 #define QUORVATH_MOVEPICK_H
 
@@ -14,21 +13,10 @@
 #include "moves/scoredmoves.h"
 #include "search/search.h"
 
-// The chosen node's move and score go to the head, the head's to it.
-inline void tradeWithHead(MoveNode* head, MoveNode* chosen) {
-  const int32_t score = chosen->score;
-  Move* move = chosen->move;
-  chosen->score = head->score;
-  chosen->move = head->move;
-  head->score = score;
-  head->move = move;
-}
-
-// Takes a node's moves from its ScoredMoves in exactly the order
-// Search::selectMove takes them from a list. The records lie in push order,
-// so the list's head is the last one left: the pick is the highest score
-// nearest the end, which then takes the last record's place while the end
-// moves down by one. The first pick was found when the records were
+// Takes a node's moves from its ScoredMoves best first. The records lie in
+// push order: the pick is the highest score nearest the end (the move
+// generated last wins ties), which then takes the last record's place while
+// the end moves down by one. The first pick was found when the records were
 // finished; the later ones compare the scores four at a time
 // (ScoredMoves::lastBest), the slots past the end holding kTaken.
 // Only the picked move becomes a Move, which the picker keeps until the next

@@ -22,8 +22,10 @@
 #include "search/limits.h"
 #include "search/report.h"
 
-// How a search for the engine's own move is limited: by the game clock
-// ("level", "time"), a fixed time a move ("st") or a fixed depth ("sd").
+// How the xboard side limits a search for the engine's own move. ON_CLOCK
+// ("level", and at the start): a share of the clock, which "time" keeps up
+// to date. FIXED_TIME: a time a move ("st"). FIXED_DEPTH: maxDepth only
+// ("sd"). UCI makes each search's limits from its "go" instead.
 enum ThinkMode : int32_t { ON_CLOCK = 0, FIXED_TIME = 1, FIXED_DEPTH = 2 };
 
 // One of the flags that end a search, kept as a bit of a word the flags
@@ -111,11 +113,6 @@ class Search {
   // The request's node limit, looked at with the clock; 0 for none.
   std::atomic<int64_t> nodeLimit{0};
 
-  // Toggled by "random" and "beep" and read by nothing: the engine plays no
-  // random moves and makes no sound; the commands only keep their state.
-  bool randomPlay = false;
-  bool beep = true;
-
   // The search thread's: the main thread's while it thinks, the input
   // thread's between StopThinking and StartThinking; never both at once.
   int8_t depth = 0;
@@ -176,8 +173,6 @@ class Search {
     thinkMode = FIXED_DEPTH;
     ponderEnabled = false;
   }
-  void switchRandom() { randomPlay = !randomPlay; }
-  void switchBeep() { beep = !beep; }
   void setForce(bool flag) { force = flag; }
   void setThinkMode(ThinkMode mode) { thinkMode = mode; }
   void playSideToMove(BitBoard* gameBoard);
@@ -204,8 +199,7 @@ class Search {
   // line to announce, whether it did or why not.
   std::string load(char* name, BitBoard* gameBoard);
 
-  // Pieces shared by alfabeta and quiesence.
-  Move* selectMove(MoveList* list);
+  // Steps of alfabeta and quiesence (nodesteps.cpp).
   // True when the search has to unwind: stopped, quitting, or past a limit.
   // The clock is read only every 1024 searched moves, and never while
   // pondering or analysing, which have no time limit. Every limit can end

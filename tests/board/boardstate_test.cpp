@@ -143,12 +143,9 @@ TEST(BoardState, HashCodeCoversOnlyThePieces) {
   EXPECT_EQ(pawn->pawnHashKey, (uint32_t)theHash->keys[D4][BPAWN]);
 }
 
-TEST(BoardState, UpdateHashHelpersLeavePawnKeyAlone) {
+TEST(BoardState, UpdateHashCodeLeavesPawnKeyAlone) {
   auto b = initialBoard();
   const uint32_t key = b->hashKey, pawnKey = b->pawnHashKey;
-  b->UpdateHashPiece(E4, WPAWN);
-  EXPECT_EQ(b->hashKey, key ^ (uint32_t)theHash->keys[E4][WPAWN]);
-  b->UpdateHashPiece(E4, WPAWN);
   b->UpdateHashCode(G1, F3, WKNIGHT);
   EXPECT_EQ(b->hashKey, key ^ (uint32_t)(theHash->keys[G1][WKNIGHT] ^ theHash->keys[F3][WKNIGHT]));
   EXPECT_EQ(b->getHashCode(), b->hashKey);

@@ -21,13 +21,6 @@ class BoardTables : public ::testing::Test {
     delete board;
     board = nullptr;
   }
-  // The walk the tables were designed for: top 16-square group first.
-  static int tableLsb(Bitboard b) {
-    if (b >> 48) return board->lsbTable[b >> 48] + 48;
-    if (b >> 32) return board->lsbTable[(b >> 32) & 0xFFFF] + 32;
-    if (b >> 16) return board->lsbTable[(b >> 16) & 0xFFFF] + 16;
-    return board->lsbTable[b];
-  }
   static BitBoard* board;
 };
 BitBoard* BoardTables::board = nullptr;
@@ -55,7 +48,7 @@ TEST_F(BoardTables, SquareEncoding) {
 TEST_F(BoardTables, SquareZeroLeavesSetsUnchanged) {
   Bitboard b = 0x1234;
   BitBoard::setBit(b, 0);
-  board->unsetBit(b, 0);
+  b &= board->clearMask[0];
   EXPECT_EQ(b, 0x1234u);
   EXPECT_FALSE(BitBoard::bitAt(~0ULL, 0));
 }
@@ -73,21 +66,6 @@ TEST_F(BoardTables, LsbWalksGroupsFromTheTop) {
   };
   for (const auto& c : cases) EXPECT_EQ(BitBoard::lsb(c.set), c.square) << std::hex << c.set;
   for (int s = 1; s <= 64; ++s) EXPECT_EQ(BitBoard::lsb(squareBit[s]), s);
-}
-
-TEST_F(BoardTables, LsbTableAgreesWithBuiltinLsb) {
-  EXPECT_EQ(board->lsbTable[0], 0);
-  EXPECT_EQ(board->lsbTable[0x8000], 16);
-  EXPECT_EQ(board->lsbTable[0xFFFE], 2);
-  uint64_t x = 0x9E3779B97F4A7C15ULL;
-  for (int i = 0; i < 20000; ++i) {
-    x ^= x << 13;
-    x ^= x >> 7;
-    x ^= x << 17;
-    // Thin the set out now and then so that single groups get exercised.
-    const Bitboard b = (i % 3 == 0) ? (x & (x >> 23) & (x >> 41)) : x;
-    ASSERT_EQ(tableLsb(b), BitBoard::lsb(b)) << std::hex << b;
-  }
 }
 
 TEST_F(BoardTables, PopCount) {

@@ -101,8 +101,6 @@ TEST_F(InterfaceDispatch, ModesAndSwitches) {
   run("force ics fics.org random beep easy");
   EXPECT_TRUE(search_->force);
   EXPECT_TRUE(search_->icsMode);
-  EXPECT_TRUE(search_->randomPlay);
-  EXPECT_FALSE(search_->beep);
   EXPECT_FALSE(search_->ponderEnabled);
 }
 

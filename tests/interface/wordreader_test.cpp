@@ -39,7 +39,6 @@ TEST(InterfaceWordReader, WordsAcrossLinesAndWhiteSpace) {
   }
   EXPECT_FALSE(in.reader().readWord(buf, sizeof buf));
   EXPECT_STREQ(buf, "");
-  EXPECT_TRUE(in.reader().atEnd());
 }
 
 TEST(InterfaceWordReader, OverlongWordIsCutAndItsRestDropped) {

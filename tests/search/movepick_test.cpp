@@ -1,5 +1,5 @@
-// The picks' shortcuts against the plain way they stand in for: a kept pick
-// and the packed records of ArrayPicker against walking the list for the best.
+// ArrayPicker's packed records against the plain way they stand in for:
+// walking a list for the best.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,10 +8,8 @@
 
 #include "board/bitboard.h"
 #include "board/move.h"
-#include "moves/movelist.h"
 #include "moves/scoredmoves.h"
 #include "search/movepick.h"
-#include "search/search.h"
 
 namespace {
 
@@ -33,13 +31,6 @@ std::vector<int> walkOrder(std::vector<int> scores) {
     scores.erase(scores.begin());
   }
   return order;
-}
-
-std::unique_ptr<MoveList> scoredList(const std::vector<int>& scores) {
-  auto list = std::make_unique<MoveList>();
-  for (size_t i = 0; i < scores.size(); ++i)
-    list->PushScored(new Move(static_cast<int8_t>(i + 1), 20, 0, 0, WPAWN), scores[i]);
-  return list;
 }
 
 // The records a generator would leave for the same pushes.
@@ -71,37 +62,19 @@ const std::vector<std::vector<int>> kScoreLists = {
     {-5, -5, -900, -5, -1, -900, -1, -5, -900},
 };
 
-TEST(FastPathPicks, KeptPickAndPackedRecordsFollowTheListWalk) {
+TEST(FastPathPicks, PackedRecordsFollowTheListWalk) {
   for (const auto& scores : kScoreLists) {
     const std::vector<int> expected = walkOrder(scores);
-    auto kept = scoredList(scores);
     auto records = scoredRecords(scores);
     ArrayPicker picker(*records);
     picker.start();
     for (size_t i = 0; i < expected.size(); ++i) {
-      Move* a = theSearch->selectMove(kept.get());
-      Move* b = picker.next();
-      ASSERT_TRUE(a && b);
-      EXPECT_EQ(a->from, expected[i]) << "pick " << i << " of list " << scores.size();
-      EXPECT_EQ(b->from, expected[i]) << "pick " << i << " of list " << scores.size();
-      delete a;
+      Move* m = picker.next();
+      ASSERT_TRUE(m);
+      EXPECT_EQ(m->from, expected[i]) << "pick " << i << " of list " << scores.size();
     }
-    EXPECT_EQ(theSearch->selectMove(kept.get()), nullptr);
     EXPECT_EQ(picker.next(), nullptr);
   }
-}
-
-// A score changed after an unscored push must not be overruled by a pick
-// kept from earlier pushes.
-TEST(FastPathPicks, ScoresSetAfterPushAreHonoured) {
-  MoveList list;
-  list.PushScored(new Move(1, 20, 0, 0, WPAWN), 50);
-  list.Push(new Move(2, 20, 0, 0, WPAWN));
-  list.head->score = 80;
-  Move* m = theSearch->selectMove(&list);
-  ASSERT_NE(m, nullptr);
-  EXPECT_EQ(m->from, 2);
-  delete m;
 }
 
 }  // namespace

@@ -157,24 +157,6 @@ TEST_F(SearchTree, QuiescenceAtPly32OnlyEvaluates) {
   EXPECT_EQ(theSearch->nodes, 0);
 }
 
-TEST_F(SearchTree, SelectMovePicksTheFirstOfTheBestScores) {
-  MoveList list;
-  const int scores[] = {5, 9, 1, 9, 3};
-  for (int i = 0; i < 5; ++i) {
-    list.Push(new Move(static_cast<int8_t>(i + 1), 20, 0, 0, WPAWN));
-    list.head->score = scores[i];
-  }
-  // Head first: squares 5, 4, 3, 2, 1 with scores 3, 9, 1, 9, 5.
-  const int order[] = {4, 2, 1, 5, 3};
-  for (int expected : order) {
-    Move* m = theSearch->selectMove(&list);
-    ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->from, expected);
-    delete m;
-  }
-  EXPECT_EQ(theSearch->selectMove(&list), nullptr);
-}
-
 // The first iteration too: a limit must be able to end every iteration.
 TEST_F(SearchTree, ClockIsReadEvery1024NodesUnlessPondering) {
   node(kStart, 0, 1);
