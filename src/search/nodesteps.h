@@ -113,7 +113,7 @@ inline int playedFailHighs(BitBoard* b, MoveList* list, int16_t alpha, int16_t b
 inline int countQuietFailHighs(BitBoard* b, int16_t alpha, int16_t beta) {
   const int legal = countLegalNonCaptures(b);
 #ifdef QUORVATH_CHECK_BOARD
-  assert(playedFailHighs(b, genNonCaps(b, 0), alpha, beta) == legal);
+  assert(playedFailHighs(b, genNonCaps(b, nullptr, 0), alpha, beta) == legal);
 #else
   (void)alpha, (void)beta;
 #endif

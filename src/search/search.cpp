@@ -15,8 +15,6 @@
 
 Search* theSearch = nullptr;
 
-const OrderingTables* searchOrderingTables() { return theSearch ? &theSearch->ordering : nullptr; }
-
 namespace {
 // Room for a long game plus a search line before the stack has to grow.
 const size_t kInitialRepeatSlots = 1000;
