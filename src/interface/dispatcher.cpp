@@ -13,6 +13,7 @@
 #include "interface/uci.h"
 #include "moves/movelist.h"
 #include "moves/rules.h"
+#include "positions/load.h"
 #include "search/search.h"
 
 namespace {
@@ -169,7 +170,7 @@ void cmdTime(InterfaceX& ui, char*) {
   if (theSearch->thinkMode != FIXED_TIME) theSearch->moveTime = n;
 }
 
-void cmdLoad(InterfaceX& ui, char* name) { out::write(theSearch->load(name, ui.board)); }
+void cmdLoad(InterfaceX& ui, char* name) { out::write(loadGame(*theSearch, name, ui.board)); }
 
 void cmdTest(InterfaceX& ui, char* name) { ui.Test(name); }
 

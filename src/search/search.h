@@ -194,9 +194,6 @@ class Search {
   // Quiescence after the stand pat: the captures, best first.
   [[gnu::noinline]] int16_t searchCaptures(int16_t alpha, int16_t beta, int16_t stand);
   bool reportGameEnd(MoveList* legalMoves, BitBoard* gameBoard);
-  // "load": the game starts from the file's first position. Returns the
-  // line to announce, whether it did or why not.
-  std::string load(char* name, BitBoard* gameBoard);
 
   // Pieces shared by alfabeta and quiesence.
   Move* selectMove(MoveList* list);
