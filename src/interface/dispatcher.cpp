@@ -8,6 +8,7 @@
 
 #include "board/inputthread.h"
 #include "board/output.h"
+#include "eval/evaluate.h"
 #include "interface/interfac.h"
 #include "interface/memstatus.h"
 #include "interface/uci.h"
@@ -36,7 +37,7 @@ bool readArgument(InterfaceX& ui, char* buf) { return ui.reader->readWord(buf, k
 void cmdBoard(InterfaceX& ui, char*) {
   std::unique_ptr<BitBoard> copy(new BitBoard());
   ui.snapshotBoard(copy.get());
-  copy->printASCII();
+  printBoard(*copy);
 }
 
 void cmdEscapes(InterfaceX& ui, char*) {

@@ -93,7 +93,7 @@ inline bool playedChildFailsHigh(BitBoard* b, Move* move, int16_t alpha, int16_t
   b->MakeMove(move);
   const bool legal = !kingAttacked(b, mover);
   int stand;
-  assert(!legal || (b->materialScore(childAlpha, childBeta, stand) && static_cast<int16_t>(stand) >= childAlpha &&
+  assert(!legal || (materialScore(*b, childAlpha, childBeta, stand) && static_cast<int16_t>(stand) >= childAlpha &&
                     static_cast<int16_t>(stand) >= childBeta));
   b->UnmakeMove(move);
   return legal;

@@ -12,7 +12,7 @@ int16_t Search::quiesence(int16_t alpha, int16_t beta) {
   // Captures found here must not inherit the hash move of some earlier node.
   ordering.hashMoveFrom = ordering.hashMoveTo = 0;
   int stand;
-  if (!board->materialScore(alpha, beta, stand)) return quiesenceWithTerms(alpha, beta);
+  if (!materialScore(*board, alpha, beta, stand)) return quiesenceWithTerms(alpha, beta);
   return fromStandPat(alpha, beta, static_cast<int16_t>(stand));
 }
 
