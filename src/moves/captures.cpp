@@ -175,6 +175,7 @@ template <int Colour, class Sink>
   sliderCaptures<NORTH_EAST>(sink, bishops | queens, enemy, occupied);
 }
 
+// The captures of either colour, for forSideToMove.
 struct CaptureGen {
   template <int Colour, class Sink>
   [[gnu::always_inline]] static void run(Sink& sink) {

@@ -144,6 +144,7 @@ template <int Colour, class Sink>
   castling<Colour>(sink);
 }
 
+// The quiet moves of either colour, for forSideToMove.
 struct QuietGen {
   template <int Colour, class Sink>
   [[gnu::always_inline]] static void run(Sink& sink) {
