@@ -13,6 +13,7 @@
 
 #include "board/bitboard.h"
 #include "positions/chessreader.h"
+#include "positions/load.h"
 #include "board/hash.h"
 #include "search/search.h"
 
@@ -77,6 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   std::vector<char> again(path.c_str(), path.c_str() + path.size() + 1);
-  theSearch->load(again.data(), board);
+  loadGame(*theSearch, again.data(), board);
   return 0;
 }

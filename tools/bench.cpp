@@ -158,8 +158,7 @@ const char kUsage[] =
     "  search       fixed-depth searches of 20 positions; the last line, the\n"
     "               signature (total nodes and best moves), must not change\n"
     "               when only the speed does\n"
-    "  search name  only the search of that position, for profiling\n"
-    "Run it with OMP_WAIT_POLICY=passive.\n";
+    "  search name  only the search of that position, for profiling\n";
 
 bool knownSearchName(const std::string& name) {
   for (const SearchCase& c : kSearch) {

@@ -31,7 +31,7 @@ jobs=${JOBS:-$(nproc)}
 [[ $jobs =~ ^[1-9][0-9]*$ ]] || { echo "fuzz.sh: JOBS must be a positive number: $jobs" >&2; exit 2; }
 
 if ! command -v clang++ >/dev/null; then
-  echo "clang++ not found: apt-get install -y clang libclang-rt-14-dev libomp-dev" >&2
+  echo "clang++ not found: apt-get install -y clang libclang-rt-14-dev" >&2
   exit 1
 fi
 

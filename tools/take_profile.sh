@@ -12,5 +12,5 @@ if [[ -f $data/taken && $data/taken -nt $bench ]] && compgen -G "$data/*.gcda" >
 fi
 rm -f "$data"/*.gcda
 echo "Recording the search bench's profile (about half a minute)"
-OMP_WAIT_POLICY=passive "$bench" search >/dev/null
+"$bench" search >/dev/null
 touch "$data/taken"

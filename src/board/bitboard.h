@@ -137,16 +137,9 @@ class BitBoard {
   void MakeMove(Move* m);
   void UnmakeMove(Move* m);
 
-  // Evaluation from the side to move's view.
-  int Evaluate(short alpha, short beta);
-  // Evaluate's two halves: the score when no positional term is needed
-  // (drawn material, or material beyond the window's margin), false when
-  // one is; and the score with the terms.
-  bool materialScore(short alpha, short beta, int& score) const;
-  int positionalEvaluate() const;
-
-  // Printouts.
-  void printASCII();
+  // Printouts. The board's "Eval:" line shows the evaluation it is given
+  // (eval/ computes it, above this layer).
+  void printASCII(int eval) const;
 
   // Recomputes every summary and both keys from the bitboards and compares
   // them with the incremental values; true when they agree.

@@ -3,7 +3,6 @@
 
 #include "board/bitboard.h"
 #include "board/output.h"
-#include "board/scores.h"
 
 namespace {
 
@@ -30,11 +29,11 @@ const char* cellText(const BitBoard& b, int s) {
 
 // The whole board goes out in one write, so no line of the other thread
 // lands inside it.
-void BitBoard::printASCII() {
+void BitBoard::printASCII(int eval) const {
   std::string text;
   out::appendf(text, "Hashvalue: %u\n", (unsigned)hashKey);
   out::appendf(text, "Material: %d\n", (int)material);
-  out::appendf(text, "Eval: %d\n", (int)(int16_t)Evaluate(-kInfinity, kInfinity));
+  out::appendf(text, "Eval: %d\n", (int)(int16_t)eval);
   out::appendf(text, "Numpieces: %d\n", numPieces);
   out::appendf(text, "Total pieces :%d\n", totalPieces);
   out::appendf(text, "W pieces :%d\n", whitePieceCount);

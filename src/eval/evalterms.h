@@ -1,5 +1,5 @@
 // The pieces of the static evaluation, each from white's point of view.
-// Evaluate (evaluate.cpp) applies them in a fixed order.
+// evaluate (evaluate.cpp) applies them in a fixed order.
 #ifndef QUORVATH_EVALTERMS_H
 #define QUORVATH_EVALTERMS_H
 

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "board/bitboard.h"
+#include "board/scores.h"
 #include "eval/evalterms.h"
 
 namespace {
@@ -44,16 +45,16 @@ inline int scoreWith(const BitBoard& b, int beta, int pawns, const KingSquare& w
 inline bool aloneOrNone(Bitboard kings) { return !(kings & (kings - 1)); }
 }  // namespace
 
-bool BitBoard::materialScore(short alpha, short beta, int& score) const {
-  if (totalPieces < 5 && isDrawnMaterial(*this)) {
+bool materialScore(const BitBoard& b, short alpha, short beta, int& score) {
+  if (b.totalPieces < 5 && isDrawnMaterial(b)) {
     score = 0;
     return true;
   }
-  return lazyMaterialScore(material, sideToMove == WHITE, alpha, beta, score);
+  return lazyMaterialScore(b.material, b.sideToMove == WHITE, alpha, beta, score);
 }
 
 // No score reaches this beta.
-int BitBoard::positionalEvaluate() const { return standPatScore(*this, INT_MAX); }
+int positionalEvaluate(const BitBoard& b) { return standPatScore(b, INT_MAX); }
 
 // Flattened, and free to be inlined into the quiescence's out-of-line stand
 // pat, whose registers it then shares.
@@ -70,8 +71,10 @@ int BitBoard::positionalEvaluate() const { return standPatScore(*this, INT_MAX);
   return scoreWith(b, beta, pawns, kingOn(b.whiteKingSquare), kingOn(b.blackKingSquare));
 }
 
-int BitBoard::Evaluate(short alpha, short beta) {
+int evaluate(const BitBoard& b, short alpha, short beta) {
   int score;
-  if (materialScore(alpha, beta, score)) return score;
-  return positionalEvaluate();
+  if (materialScore(b, alpha, beta, score)) return score;
+  return positionalEvaluate(b);
 }
+
+void printBoard(const BitBoard& b) { b.printASCII(evaluate(b, -kInfinity, kInfinity)); }

@@ -1,6 +1,7 @@
-// The quiescence's stand pat and the pawn-structure term, for callers that
-// need it without the pawn table. BitBoard::Evaluate is the whole evaluation; its square tables are in
-// evaltables.h.
+// The static evaluation of a board, from the side to move's view, in its
+// halves as the quiescence takes them, and the pawn-structure term for
+// callers that need it without the pawn table. Its square tables are in
+// board/evaltables.h, since the board keeps their sum.
 #ifndef QUORVATH_EVALUATE_H
 #define QUORVATH_EVALUATE_H
 
@@ -12,7 +13,18 @@ class BitBoard;
 // positional terms, so they are not worth computing.
 inline constexpr int kLazyMargin = 200;
 
-// The lazy half of BitBoard::materialScore on given figures (a position with
+// The whole evaluation: the material alone when it settles the window,
+// else the positional score.
+int evaluate(const BitBoard& b, short alpha, short beta);
+// Its two halves: the score when no positional term is needed (drawn
+// material, or material beyond the window's margin), false when one is; and
+// the score with the terms.
+bool materialScore(const BitBoard& b, short alpha, short beta, int& score);
+int positionalEvaluate(const BitBoard& b);
+// The board printout ("bd") with the whole evaluation on its "Eval:" line.
+void printBoard(const BitBoard& b);
+
+// The lazy half of materialScore on given figures (a position with
 // at least five men): the material from the mover's view, and whether it
 // stands as the score without the positional terms.
 inline bool lazyMaterialScore(int16_t material, bool whiteToMove, short alpha, short beta, int& score) {

@@ -8,11 +8,13 @@
 
 #include "board/inputthread.h"
 #include "board/output.h"
+#include "eval/evaluate.h"
 #include "interface/interfac.h"
 #include "interface/memstatus.h"
 #include "interface/uci.h"
 #include "moves/movelist.h"
 #include "moves/rules.h"
+#include "positions/load.h"
 #include "search/search.h"
 
 namespace {
@@ -35,7 +37,7 @@ bool readArgument(InterfaceX& ui, char* buf) { return ui.reader->readWord(buf, k
 void cmdBoard(InterfaceX& ui, char*) {
   std::unique_ptr<BitBoard> copy(new BitBoard());
   ui.snapshotBoard(copy.get());
-  copy->printASCII();
+  printBoard(*copy);
 }
 
 void cmdEscapes(InterfaceX& ui, char*) {
@@ -169,7 +171,7 @@ void cmdTime(InterfaceX& ui, char*) {
   if (theSearch->thinkMode != FIXED_TIME) theSearch->levelCentis = n;
 }
 
-void cmdLoad(InterfaceX& ui, char* name) { out::write(theSearch->load(name, ui.board)); }
+void cmdLoad(InterfaceX& ui, char* name) { out::write(loadGame(*theSearch, name, ui.board)); }
 
 void cmdTest(InterfaceX& ui, char* name) { ui.Test(name); }
 

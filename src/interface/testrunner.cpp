@@ -7,6 +7,7 @@
 
 #include "board/output.h"
 #include "book/gametext.h"
+#include "eval/evaluate.h"
 #include "interface/interfac.h"
 #include "positions/chessreader.h"
 #include "search/search.h"
@@ -83,7 +84,7 @@ void runPosition(InterfaceX& ui, ChessReader& reader, Totals& totals) {
 
   char* bestMove = reader.getBestMove();
   announcePosition(reader, bestMove);
-  ui.board->printASCII();
+  printBoard(*ui.board);
 
   // A position without a legal move runs no search: count nothing for it.
   s->nodes = 0;

@@ -175,31 +175,32 @@ template <int Colour, class Sink>
   sliderCaptures<NORTH_EAST>(sink, bishops | queens, enemy, occupied);
 }
 
-// Inline into genCaps as well as instantiated for the flat sinks.
-template <class Sink>
-[[gnu::always_inline]] inline void forSideToMove(Sink& sink) {
-  if (sink.board->sideToMove == WHITE)
-    captures<WHITE>(sink);
-  else
-    captures<BLACK>(sink);
-}
+// The captures of either colour, for forSideToMove.
+struct CaptureGen {
+  template <int Colour, class Sink>
+  [[gnu::always_inline]] static void run(Sink& sink) {
+    captures<Colour>(sink);
+  }
+};
 }  // namespace
 
 template <class Sink>
 void generateCaptures(Sink& sink) {
-  forSideToMove(sink);
+  forSideToMove<CaptureGen>(sink);
 }
 
 template void generateCaptures<BufferSink>(BufferSink&);
 template void generateCaptures<CountingSink>(CountingSink&);
 
-MoveList* genCaps(BitBoard* board, int ply) {
-  return buildList<true>(board, ply, [](ListSink<true>& sink) QUORVATH_INLINE { forSideToMove(sink); });
+MoveList* genCaps(BitBoard* board, const OrderingTables* tables, int ply) {
+  return buildList<true>(board, tables, ply,
+                          [](ListSink<true>& sink) QUORVATH_INLINE { forSideToMove<CaptureGen>(sink); });
 }
 
-void genCapsInto(BitBoard* board, int ply, ScoredMoves& out) {
-  buildArray<true>(board, ply, out, [](ArraySink<true>& sink) QUORVATH_INLINE { forSideToMove(sink); });
+void genCapsInto(BitBoard* board, const OrderingTables* tables, int ply, ScoredMoves& out) {
+  buildArray<true>(board, tables, ply, out,
+                    [](ArraySink<true>& sink) QUORVATH_INLINE { forSideToMove<CaptureGen>(sink); });
 #ifdef QUORVATH_CHECK_BOARD
-  assertSameAsList(out, genCaps(board, ply));
+  assertSameAsList(out, genCaps(board, tables, ply));
 #endif
 }

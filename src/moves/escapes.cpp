@@ -27,7 +27,7 @@ void kingEscapes(BitBoard* board, MoveList* list, int king) {
   forEachSquare(board->kingAttacks[king], [&](int to) {
     if (board->whitePieces & bitOf(to)) return;
     if (attacked(board, WHITE, static_cast<char>(to))) return;
-    list->Push(new Move(static_cast<int8_t>(king), static_cast<int8_t>(to), 0, 0, WKING), 0, board);
+    list->Push(new Move(static_cast<int8_t>(king), static_cast<int8_t>(to), 0, 0, WKING), nullptr, 0, board);
   });
   board->whiteKing |= kingBit;
   board->whitePieces |= kingBit;
@@ -36,7 +36,7 @@ void kingEscapes(BitBoard* board, MoveList* list, int king) {
 void pawnTakes(BitBoard* board, MoveList* list, int from, int checker) {
   auto add = [&](int8_t promotion) {
     list->Push(new Move(static_cast<int8_t>(from), static_cast<int8_t>(checker), promotion, 0, WPAWN),
-               0, board);
+               nullptr, 0, board);
   };
   if (checker > 56) {
     add(WQUEEN);
@@ -58,9 +58,9 @@ void checkerCaptures(BitBoard* board, MoveList* list, int checker) {
   if (board->enPassantSquare != checker || checker + 8 > 64) return;
   auto behind = static_cast<int8_t>(checker + 8), victim = static_cast<int8_t>(checker);
   if (file != 0 && (pawns & bitOf(checker - 1)))
-    list->Push(new Move(static_cast<int8_t>(checker - 1), behind, 0, victim, WPAWN), 0, board);
+    list->Push(new Move(static_cast<int8_t>(checker - 1), behind, 0, victim, WPAWN), nullptr, 0, board);
   if (file != 7 && (pawns & bitOf(checker + 1)))
-    list->Push(new Move(static_cast<int8_t>(checker + 1), behind, 0, victim, WPAWN), 0, board);
+    list->Push(new Move(static_cast<int8_t>(checker + 1), behind, 0, victim, WPAWN), nullptr, 0, board);
 }
 
 void printAndEmpty(MoveList* list) {

@@ -36,7 +36,7 @@ struct ListSink {
   using Origin = typename Scorer::Origin;
   static constexpr bool kCountsSets = false;
 
-  ListSink(BitBoard* b, int ply) : board(b), scorer(ply, b) {}
+  ListSink(BitBoard* b, const OrderingTables* tables, int ply) : board(b), scorer(tables, ply, b) {}
   // For a piece with several targets: what they share is looked up once.
   [[gnu::always_inline]] Origin origin(int from, int8_t piece) const { return scorer.origin(from, piece); }
   [[gnu::always_inline]] void add(int from, int to, int8_t piece, int8_t promotion = 0, int8_t victim = 0) {
@@ -65,8 +65,9 @@ struct ListSink {
 // The list of one generator's moves: generate runs inlined, with the sink
 // in this frame.
 template <bool Captures, class Generate>
-[[gnu::always_inline]] inline MoveList* buildList(BitBoard* board, int ply, Generate generate) {
-  ListSink<Captures> sink(board, ply);
+[[gnu::always_inline]] inline MoveList* buildList(BitBoard* board, const OrderingTables* tables, int ply,
+                                                  Generate generate) {
+  ListSink<Captures> sink(board, tables, ply);
   generate(sink);
   return sink.list();
 }
@@ -90,7 +91,8 @@ struct ArraySink {
   // As wide as an address, so that indexing the records needs no widening.
   std::ptrdiff_t count = 0;
 
-  ArraySink(BitBoard* b, int ply, ScoredMoves& o) : board(b), scorer(ply, b), out(o) {}
+  ArraySink(BitBoard* b, const OrderingTables* tables, int ply, ScoredMoves& o)
+      : board(b), scorer(tables, ply, b), out(o) {}
   [[gnu::always_inline]] Origin origin(int from, int8_t piece) const {
     return {scorer.origin(from, piece), Move::packed(static_cast<int8_t>(from), 0, 0, 0, piece)};
   }
@@ -117,8 +119,9 @@ struct ArraySink {
 };
 
 template <bool Captures, class Generate>
-[[gnu::always_inline]] inline void buildArray(BitBoard* board, int ply, ScoredMoves& out, Generate generate) {
-  ArraySink<Captures> sink(board, ply, out);
+[[gnu::always_inline]] inline void buildArray(BitBoard* board, const OrderingTables* tables, int ply, ScoredMoves& out,
+                                              Generate generate) {
+  ArraySink<Captures> sink(board, tables, ply, out);
   generate(sink);
   sink.finish();
 }
@@ -228,6 +231,16 @@ template <class Sink>
     if (sink.countSet(origin, targets)) return;
   }
   forEachSquare(targets, [&](int to) QUORVATH_INLINE { sink.add(origin, to); });
+}
+
+// A generator for the side to move: Kind::run<Colour>, inlined into the
+// list and array builders as well as into the flat sinks' instances.
+template <class Kind, class Sink>
+[[gnu::always_inline]] inline void forSideToMove(Sink& sink) {
+  if (sink.board->sideToMove == WHITE)
+    Kind::template run<WHITE>(sink);
+  else
+    Kind::template run<BLACK>(sink);
 }
 
 template <class Sink>

@@ -27,8 +27,8 @@ void MoveList::Push(Move* move) {
 
 const int32_t kNoHistory[65][120] = {};
 
-void MoveList::Push(Move* move, int ply, BitBoard* board) {
-  PushScored(move, MoveScorer<>(ply, board).score(move->from, move->to, move->piece));
+void MoveList::Push(Move* move, const OrderingTables* tables, int ply, BitBoard* board) {
+  PushScored(move, MoveScorer<>(tables, ply, board).score(move->from, move->to, move->piece));
 }
 
 Move* MoveList::Pop() {

@@ -9,6 +9,7 @@
 #include "board/pool.h"
 
 class BitBoard;
+struct OrderingTables;
 
 class MoveNode {
  public:
@@ -36,8 +37,9 @@ class MoveList {
   MoveList(const MoveList&) = delete;
   MoveList& operator=(const MoveList&) = delete;
   void Push(Move* move);
-  // Pushes and scores the move from the search's ordering tables for ply.
-  void Push(Move* move, int ply, BitBoard* board);
+  // Pushes and scores the move from a search's ordering tables for ply
+  // (null: the capture term alone).
+  void Push(Move* move, const OrderingTables* tables, int ply, BitBoard* board);
   // Pushes the move with a score the caller has worked out.
   // Inline: the generators push every move through it.
   [[gnu::always_inline]] void PushScored(Move* move, int32_t score) {

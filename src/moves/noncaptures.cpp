@@ -144,33 +144,34 @@ template <int Colour, class Sink>
   castling<Colour>(sink);
 }
 
-// Inline into genNonCaps as well as instantiated for the flat sinks.
-template <class Sink>
-[[gnu::always_inline]] inline void forSideToMove(Sink& sink) {
-  if (sink.board->sideToMove == WHITE)
-    nonCaptures<WHITE>(sink);
-  else
-    nonCaptures<BLACK>(sink);
-}
+// The quiet moves of either colour, for forSideToMove.
+struct QuietGen {
+  template <int Colour, class Sink>
+  [[gnu::always_inline]] static void run(Sink& sink) {
+    nonCaptures<Colour>(sink);
+  }
+};
 }  // namespace
 
 template <class Sink>
 void generateNonCaptures(Sink& sink) {
-  forSideToMove(sink);
+  forSideToMove<QuietGen>(sink);
 }
 
 template void generateNonCaptures<BufferSink>(BufferSink&);
 template void generateNonCaptures<CountingSink>(CountingSink&);
 
-MoveList* genNonCaps(BitBoard* board, int ply) {
-  return buildList<false>(board, ply, [](ListSink<false>& sink) QUORVATH_INLINE { forSideToMove(sink); });
+MoveList* genNonCaps(BitBoard* board, const OrderingTables* tables, int ply) {
+  return buildList<false>(board, tables, ply,
+                          [](ListSink<false>& sink) QUORVATH_INLINE { forSideToMove<QuietGen>(sink); });
 }
 
 // Out of line: inlined into the search node, its registers crowd out the
 // move loop's.
-[[gnu::noinline]] void genNonCapsInto(BitBoard* board, int ply, ScoredMoves& out) {
-  buildArray<false>(board, ply, out, [](ArraySink<false>& sink) QUORVATH_INLINE { forSideToMove(sink); });
+[[gnu::noinline]] void genNonCapsInto(BitBoard* board, const OrderingTables* tables, int ply, ScoredMoves& out) {
+  buildArray<false>(board, tables, ply, out,
+                    [](ArraySink<false>& sink) QUORVATH_INLINE { forSideToMove<QuietGen>(sink); });
 #ifdef QUORVATH_CHECK_BOARD
-  assertSameAsList(out, genNonCaps(board, ply));
+  assertSameAsList(out, genNonCaps(board, tables, ply));
 #endif
 }

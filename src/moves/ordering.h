@@ -1,4 +1,4 @@
-// The ordering score a generated move is pushed with: the search's history,
+// The ordering score a generated move is pushed with: a search's history,
 // killer, hash-move and reduced-depth-move tables for one ply, plus the
 // capture term. A generator reads the tables once per list, not per move.
 #ifndef QUORVATH_ORDERING_H
@@ -8,7 +8,6 @@
 
 #include "board/bitboard.h"
 #include "board/bits.h"
-#include "board/inputthread.h"
 #include "moves/orderingtables.h"
 
 // The capture term by mover and victim, 0 for an empty square: looked up
@@ -53,10 +52,10 @@ enum class TableReads { kAtOnce, kOnMatch };
 template <TableReads Reads = TableReads::kAtOnce>
 class MoveScorer {
  public:
-  // Inline, so that a generator keeps the scorer in registers.
-  MoveScorer(int ply, const BitBoard* board) : board_(board), history_(kNoHistory) {
-    const OrderingTables* t = searchOrderingTables();
-    if (!t || onInputThread) return;
+  // Inline, so that a generator keeps the scorer in registers. Null tables
+  // score by the capture term alone.
+  MoveScorer(const OrderingTables* t, int ply, const BitBoard* board) : board_(board), history_(kNoHistory) {
+    if (!t) return;
     history_ = t->history;
     if (Reads == TableReads::kOnMatch) {
       tables_ = t;
@@ -136,9 +135,9 @@ class MoveScorer {
   static constexpr int pair(int from, int to) { return from * 256 + to; }
 
   const BitBoard* board_;
-  // All zeros (kNoHistory) when the tables are left out: before a Search
-  // exists, and on the input thread, which lists moves while a search may be
-  // writing them. A table of zeros spares every move a test.
+  // All zeros (kNoHistory) when the tables are left out: everywhere outside
+  // a search (the input thread lists moves while a search may be writing its
+  // tables). A table of zeros spares every move a test.
   const int32_t (*history_)[120];
   // The five table moves as pairs (read at once), or the tables and ply to
   // read them from (on a match); the squares they start from.

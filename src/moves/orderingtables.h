@@ -1,5 +1,7 @@
-// The search's move-ordering tables, on their own so that move scoring, the
+// A search's move-ordering tables, on their own so that move scoring, the
 // one reader outside the search, needs no more of the search than these.
+// Every generator that scores takes them as a parameter: null outside a
+// search.
 #ifndef QUORVATH_ORDERINGTABLES_H
 #define QUORVATH_ORDERINGTABLES_H
 
@@ -8,7 +10,7 @@
 // The plies of a search line that have killer and PV slots: 0 to 31.
 constexpr int kMaxPly = 32;
 
-// Written by the search: the last three moves that were best at each ply
+// Written by their search: the last three moves that were best at each ply
 // (killers), the current node's hash move and reduced-depth move (0 for
 // none), and a counter per (from, to) of moves that raised alpha.
 struct OrderingTables {
@@ -20,8 +22,5 @@ struct OrderingTables {
   // Cleared by Search::clearHistory.
   int32_t history[120][120];
 };
-
-// The tables of the program's one Search; null while there is none.
-const OrderingTables* searchOrderingTables();
 
 #endif

@@ -18,10 +18,10 @@ uint64_t perft(BitBoard* board, int depth) {
   if (depth <= 0) return 1;
   // The last ply only needs the number of legal moves.
   if (depth == 1) return static_cast<uint64_t>(countLegalMoves(board));
-  MoveList* captures = genCaps(board, 0);
+  MoveList* captures = genCaps(board, nullptr, 0);
   uint64_t leaves = countList(board, captures, depth);
   delete captures;
-  MoveList* quiet = genNonCaps(board, 0);
+  MoveList* quiet = genNonCaps(board, nullptr, 0);
   leaves += countList(board, quiet, depth);
   delete quiet;
   return leaves;

@@ -6,6 +6,7 @@
 
 #include "board/bitboard.h"
 #include "moves/movelist.h"
+#include "moves/orderingtables.h"
 #include "moves/scoredmoves.h"
 
 // Is the square, one of side's, attacked by the other side's men? (WHITE:
@@ -22,11 +23,13 @@ inline bool kingAttacked(BitBoard* board, uint8_t side) {
 // After a move is made: did the side that made it leave its king attacked?
 inline bool moverLeftKingAttacked(BitBoard* board) { return kingAttacked(board, otherColor(board->sideToMove)); }
 
-MoveList* genCaps(BitBoard* board, int ply);
-MoveList* genNonCaps(BitBoard* board, int ply);
+// Scored from a search's ordering tables for ply; null tables (outside a
+// search) give the capture term alone.
+MoveList* genCaps(BitBoard* board, const OrderingTables* tables, int ply);
+MoveList* genNonCaps(BitBoard* board, const OrderingTables* tables, int ply);
 // The same moves with the same scores as packed records, for the search.
-void genCapsInto(BitBoard* board, int ply, ScoredMoves& out);
-void genNonCapsInto(BitBoard* board, int ply, ScoredMoves& out);
+void genCapsInto(BitBoard* board, const OrderingTables* tables, int ply, ScoredMoves& out);
+void genNonCapsInto(BitBoard* board, const OrderingTables* tables, int ply, ScoredMoves& out);
 MoveList* getLegalMoves(BitBoard* board);
 // The size of the list getLegalMoves would return.
 int countLegalMoves(BitBoard* board);

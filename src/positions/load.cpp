@@ -3,6 +3,8 @@
 // the EPD test prints too.
 #include <string>
 
+#include "positions/load.h"
+
 #include "board/output.h"
 #include "positions/chessreader.h"
 #include "search/search.h"
@@ -29,7 +31,7 @@ std::string ChessReader::corruptText(const char* name) {
   return line;
 }
 
-std::string Search::load(char* name, BitBoard* gameBoard) {
+std::string loadGame(Search& search, char* name, BitBoard* gameBoard) {
   ChessReader reader;
   if (!reader.openFile(name)) return ChessReader::cannotOpenText(name);
   if (!reader.getNextPosition()) return ChessReader::corruptText(name);
@@ -38,7 +40,7 @@ std::string Search::load(char* name, BitBoard* gameBoard) {
   // starts counting afresh.
   gameBoard->plyCount = 0;
   // Moves made before the loaded position cannot be taken back.
-  restartRecord();
-  resetStopScores();
+  search.restartRecord();
+  search.resetStopScores();
   return reader.loadedText() + "\n";
 }

@@ -122,7 +122,7 @@ int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool 
   }
   internalDeepening(*this, alpha, beta, searchColor);
 
-  PhasedPicker picker(board, ply, plyMoves[ply]);
+  PhasedPicker picker(board, &ordering, ply, plyMoves[ply]);
   bool searchedLegal = false;
   int16_t nullBound = callBeta;
   // At the horizon the children are quiescence nodes: those that fail high

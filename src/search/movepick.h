@@ -62,11 +62,13 @@ class ArrayPicker {
 // The moves of an alfabeta node, phase by phase: the captures, then the
 // quiet moves. The quiet moves are generated only once the captures are
 // used up, that is when none cut off, and so are scored with what the
-// captures taught the history. Both phases use the node's ply's records.
+// captures taught the history. Both phases use the node's ply's records and
+// score from the search's own tables.
 class PhasedPicker {
  public:
-  PhasedPicker(BitBoard* board, int ply, ScoredMoves& moves) : board_(board), ply_(ply), picker_(moves) {
-    genCapsInto(board, ply, moves);
+  PhasedPicker(BitBoard* board, const OrderingTables* tables, int ply, ScoredMoves& moves)
+      : board_(board), tables_(tables), ply_(ply), picker_(moves) {
+    genCapsInto(board, tables, ply, moves);
     picker_.start();
     moves_ = &moves;
   }
@@ -78,7 +80,7 @@ class PhasedPicker {
   Move* next() {
     if (picker_.empty()) {
       if (quietPhase_) return nullptr;
-      genNonCapsInto(board_, ply_, *moves_);
+      genNonCapsInto(board_, tables_, ply_, *moves_);
       picker_.start();
       quietPhase_ = true;
     }
@@ -87,6 +89,7 @@ class PhasedPicker {
 
  private:
   BitBoard* board_;
+  const OrderingTables* tables_;
   int ply_;
   ScoredMoves* moves_;
   ArrayPicker picker_;

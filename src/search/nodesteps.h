@@ -93,7 +93,7 @@ inline bool playedChildFailsHigh(BitBoard* b, Move* move, int16_t alpha, int16_t
   b->MakeMove(move);
   const bool legal = !kingAttacked(b, mover);
   int stand;
-  assert(!legal || (b->materialScore(childAlpha, childBeta, stand) && static_cast<int16_t>(stand) >= childAlpha &&
+  assert(!legal || (materialScore(*b, childAlpha, childBeta, stand) && static_cast<int16_t>(stand) >= childAlpha &&
                     static_cast<int16_t>(stand) >= childBeta));
   b->UnmakeMove(move);
   return legal;
@@ -113,7 +113,7 @@ inline int playedFailHighs(BitBoard* b, MoveList* list, int16_t alpha, int16_t b
 inline int countQuietFailHighs(BitBoard* b, int16_t alpha, int16_t beta) {
   const int legal = countLegalNonCaptures(b);
 #ifdef QUORVATH_CHECK_BOARD
-  assert(playedFailHighs(b, genNonCaps(b, 0), alpha, beta) == legal);
+  assert(playedFailHighs(b, genNonCaps(b, nullptr, 0), alpha, beta) == legal);
 #else
   (void)alpha, (void)beta;
 #endif

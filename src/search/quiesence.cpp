@@ -12,7 +12,7 @@ int16_t Search::quiesence(int16_t alpha, int16_t beta) {
   // Captures found here must not inherit the hash move of some earlier node.
   ordering.hashMoveFrom = ordering.hashMoveTo = 0;
   int stand;
-  if (!board->materialScore(alpha, beta, stand)) return quiesenceWithTerms(alpha, beta);
+  if (!materialScore(*board, alpha, beta, stand)) return quiesenceWithTerms(alpha, beta);
   return fromStandPat(alpha, beta, static_cast<int16_t>(stand));
 }
 
@@ -34,7 +34,7 @@ inline int16_t Search::fromStandPat(int16_t alpha, int16_t beta, int16_t stand) 
 // the registers the capture loop needs.
 int16_t Search::searchCaptures(int16_t alpha, int16_t beta, int16_t stand) {
   ScoredMoves& moves = plyMoves[ply];
-  genCapsInto(board, ply, moves);
+  genCapsInto(board, &ordering, ply, moves);
   if (moves.count == 0) return stand;
   const uint8_t mover = board->sideToMove;
   const KingWatch watch(board, mover);

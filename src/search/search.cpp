@@ -1,76 +1,15 @@
 // The Search object: construction, the game record and the repetition stack.
 #include "search/search.h"
 
-#include <omp.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cassert>
-#include <cstdio>
-#include <exception>
-#include <thread>
 #include <vector>
 
-#include "board/sanitizers.h"
-
 Search* theSearch = nullptr;
-
-const OrderingTables* searchOrderingTables() { return theSearch ? &theSearch->ordering : nullptr; }
 
 namespace {
 // Room for a long game plus a search line before the stack has to grow.
 const size_t kInitialRepeatSlots = 1000;
-
-#if defined(QUORVATH_THREAD_SANITIZER)
-// ThreadSanitizer cannot see libgomp's barriers and would report the cleared
-// counters as races: clear them on the calling thread, as a runtime that
-// declines to fork does.
-const bool kForkClear = false;
-#else
-const bool kForkClear = true;
-#endif
-
-// Each thread of the history loop's team clears at least this many counters:
-// a thread for fewer costs more to start and wake than it saves.
-const int kCountersPerThread = 4096;
-
-// The runtime ends the process when it cannot create a thread of a team, as
-// under a tight address-space limit. So every thread that forks tries first
-// whether the team's threads can be started at all (each calling thread has a
-// team of its own); when they cannot, the loop runs on the calling thread from
-// then on, after one line on standard error.
-bool teamCanStart(int workers) {
-  std::vector<std::thread> started;
-  bool ok = true;
-  try {
-    started.reserve(workers);
-    for (int i = 0; i < workers; ++i) started.emplace_back([] {});
-  } catch (const std::exception&) {  // no thread (system_error) or no memory for the list
-    ok = false;
-  }
-  for (std::thread& t : started) t.join();
-  return ok;
-}
-
-// Once a team could not start, no thread forks again (and the line is printed once).
-std::atomic<bool> clearAlone{false};
-
-int historyTeam(int counters) {
-  thread_local int checked = 1;  // the largest team this thread has seen start
-  const int team = std::min(omp_get_max_threads(), (counters + kCountersPerThread - 1) / kCountersPerThread);
-  if (!kForkClear || clearAlone || team <= 1) return 1;
-  if (team > checked) {
-    // One thread more than the team's workers, which stay once started: the
-    // input thread, started after the first clear, must still find room.
-    if (!teamCanStart(team)) {
-      if (!clearAlone.exchange(true))
-        std::fprintf(stderr, "quorvath: cannot start threads to clear the history; clearing it on one thread\n");
-      return 1;
-    }
-    checked = team;
-  }
-  return team;
-}
 
 void blankMove(Move& m) {
   m = Move(0, 0, 0, 0, 0);
@@ -101,16 +40,7 @@ Search::~Search() {
 
 void Search::clearHistory() {
   int32_t* counters = &ordering.history[0][0];
-  const int n = static_cast<int>(sizeof ordering.history / sizeof counters[0]);
-  const int team = historyTeam(n);
-  // Not even a one-thread region: the runtime ends the process when it has no
-  // memory for that thread's team, and a thread alone needs none.
-  if (team <= 1) {
-    std::fill(counters, counters + n, 0);
-    return;
-  }
-#pragma omp parallel for schedule(static) num_threads(team)
-  for (int i = 0; i < n; ++i) counters[i] = 0;
+  std::fill(counters, counters + sizeof ordering.history / sizeof counters[0], 0);
 }
 
 void Search::restartRecord() {

@@ -66,8 +66,9 @@ enum class GameEnd { kNone, kWhiteMates, kBlackMates, kStalemate, kFiftyMoves, k
 // between the input thread owns the game board, the record and the search
 // thread's fields below. Without that hand-over the input thread reads the
 // game board only as a copy taken under InterfaceX::boardLock, which the
-// thinking loop holds whenever it changes the board, and its own move lists
-// and evaluations stay off the shared tables (see onInputThread).
+// thinking loop holds whenever it changes the board, its own move lists are
+// scored without ordering tables and its evaluations stay off the pawn table
+// (see onInputThread).
 class Search {
  public:
   // Shared with the input thread, which may write or read them at any time.
@@ -133,7 +134,7 @@ class Search {
   // Written by the search thread only; a bit of stopBits all the same.
   StopBit abortSearch{stopBits, kAbortBit};
   bool nullMoveActive = false;
-  // Every scored push reads them, except on the input thread.
+  // This search's own: its generators are handed them, nobody else reads them.
   OrderingTables ordering;
   // The generated moves of the node at each ply, kMaxPly of them.
   ScoredMoves* plyMoves;
@@ -195,9 +196,6 @@ class Search {
   // Quiescence after the stand pat: the captures, best first.
   [[gnu::noinline]] int16_t searchCaptures(int16_t alpha, int16_t beta, int16_t stand);
   GameEnd gameEnd(MoveList* legalMoves, BitBoard* gameBoard);
-  // "load": the game starts from the file's first position. Returns the
-  // line to announce, whether it did or why not.
-  std::string load(char* name, BitBoard* gameBoard);
 
   // Steps of alfabeta and quiesence (nodesteps.cpp).
   // True when the search has to unwind: stopped, quitting, or past a limit.

@@ -5,8 +5,8 @@
 #include "moves/movetexts.h"
 #include "moves/perft.h"
 #include "board/pool.h"
+#include "moves/orderingtables.h"
 #include "moves/rules.h"
-#include "search/search.h"
 
 namespace {
 
@@ -84,8 +84,8 @@ TEST(MoveList, GeneratedListsReleaseEverything) {
   auto board = fenBoard("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
   ASSERT_TRUE(board);
   delete getLegalMoves(board.get());
-  delete genCaps(board.get(), 3);
-  MoveList* quiet = genNonCaps(board.get(), 3);
+  delete genCaps(board.get(), nullptr, 3);
+  MoveList* quiet = genNonCaps(board.get(), nullptr, 3);
   delete quiet->Pop();
   delete quiet;
   EXPECT_EQ(perft(board.get(), 3), 97862u);
@@ -97,25 +97,17 @@ TEST(MoveList, GeneratedListsReleaseEverything) {
   EXPECT_EQ(FixedPool<sizeof(MoveList)>::live(), lists);
 }
 
-// Saves the search's ordering tables, clears them for a test and puts the
-// old contents back afterwards.
+// Scores from tables of the test's own, cleared for each test.
 class MoveOrdering : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_NE(theSearch, nullptr);
-    saved_ = std::make_unique<OrderingTables>(theSearch->ordering);
-    theSearch->ordering = OrderingTables{};
-  }
-  void TearDown() override { theSearch->ordering = *saved_; }
-
-  int scoreOf(BitBoard* board, Move* move, int ply) {
+  int scoreOf(BitBoard* board, Move* move, int ply, const OrderingTables* from) {
     MoveList list;
-    list.Push(move, ply, board);
+    list.Push(move, from, ply, board);
     return list.head->score;
   }
+  int scoreOf(BitBoard* board, Move* move, int ply) { return scoreOf(board, move, ply, &tables); }
 
- private:
-  std::unique_ptr<OrderingTables> saved_;
+  OrderingTables tables{};
 };
 
 TEST_F(MoveOrdering, CapturesScoreByVictimAndAttacker) {
@@ -140,22 +132,22 @@ TEST_F(MoveOrdering, TablesAddTheirBonuses) {
   auto board = fenBoard("5kR1/1b6/8/8/3q4/8/2pP4/3QK2R b - - 0 1");
   ASSERT_TRUE(board);
   auto score = [&](int ply) { return scoreOf(board.get(), new Move(B7, H1, 0, 0, BBISHOP), ply); };
-  theSearch->ordering.history[B7][H1] = 7;
+  tables.history[B7][H1] = 7;
   EXPECT_EQ(score(5), 4697);
-  theSearch->ordering.killer1From[5] = B7;
-  theSearch->ordering.killer1To[5] = H1;
-  theSearch->ordering.killer2From[5] = B7;
-  theSearch->ordering.killer2To[5] = H1;
+  tables.killer1From[5] = B7;
+  tables.killer1To[5] = H1;
+  tables.killer2From[5] = B7;
+  tables.killer2To[5] = H1;
   EXPECT_EQ(score(5), 4697 + 3000);
   EXPECT_EQ(score(4), 4697);  // killers belong to their ply
-  theSearch->ordering.killer3From[5] = B7;
-  theSearch->ordering.killer3To[5] = G2;  // same from, other to: no match
+  tables.killer3From[5] = B7;
+  tables.killer3To[5] = G2;  // same from, other to: no match
   EXPECT_EQ(score(5), 4697 + 3000);
-  theSearch->ordering.hashMoveFrom = B7;
-  theSearch->ordering.hashMoveTo = H1;
+  tables.hashMoveFrom = B7;
+  tables.hashMoveTo = H1;
   EXPECT_EQ(score(5), 4697 + 3000 + 100000);
-  theSearch->ordering.iidMoveFrom = B7;
-  theSearch->ordering.iidMoveTo = H1;
+  tables.iidMoveFrom = B7;
+  tables.iidMoveTo = H1;
   EXPECT_EQ(score(5), 4697 + 3000 + 100000 + 1300);
 }
 
@@ -165,7 +157,7 @@ TEST_F(MoveOrdering, TablesAddTheirBonuses) {
 TEST_F(MoveOrdering, GeneratedScoresAreThoseOfPush) {
   auto board = fenBoard("5kR1/1b6/8/8/3q4/8/2pP4/3QK2R b - - 0 1");
   ASSERT_TRUE(board);
-  OrderingTables& t = theSearch->ordering;
+  OrderingTables& t = tables;
   t.history[B7][H1] = 7;
   t.history[D4][A1] = -3;
   t.killer1From[5] = B7, t.killer1To[5] = H1;  // a capture
@@ -173,8 +165,8 @@ TEST_F(MoveOrdering, GeneratedScoresAreThoseOfPush) {
   t.killer3From[5] = B7, t.killer3To[5] = A6;
   t.hashMoveFrom = D4, t.hashMoveTo = D2;
   t.iidMoveFrom = D4, t.iidMoveTo = A1;
-  for (MoveList* (*generate)(BitBoard*, int) : {genCaps, genNonCaps}) {
-    std::unique_ptr<MoveList> list(generate(board.get(), 5));
+  for (MoveList* (*generate)(BitBoard*, const OrderingTables*, int) : {genCaps, genNonCaps}) {
+    std::unique_ptr<MoveList> list(generate(board.get(), &tables, 5));
     ASSERT_GT(list->count, 0);
     for (const MoveNode* n = list->head; n; n = n->next) {
       const Move* m = n->move;
@@ -184,17 +176,23 @@ TEST_F(MoveOrdering, GeneratedScoresAreThoseOfPush) {
   }
 }
 
-TEST_F(MoveOrdering, WithoutASearchOnlyTheCaptureCounts) {
+TEST_F(MoveOrdering, WithoutTablesOnlyTheCaptureCounts) {
   auto board = fenBoard("5kR1/1b6/8/8/3q4/8/2pP4/3QK2R b - - 0 1");
   ASSERT_TRUE(board);
-  theSearch->ordering.history[B7][H1] = 7;
-  Search* search = theSearch;
-  theSearch = nullptr;
-  int capture = scoreOf(board.get(), new Move(B7, H1, 0, 0, BBISHOP), 0);
-  int quiet = scoreOf(board.get(), new Move(B7, A6, 0, 0, BBISHOP), 0);
-  theSearch = search;
-  EXPECT_EQ(capture, 4690);
-  EXPECT_EQ(quiet, 0);
+  tables.history[B7][H1] = 7;
+  tables.killer1From[0] = B7, tables.killer1To[0] = A6;
+  tables.hashMoveFrom = B7, tables.hashMoveTo = H1;
+  EXPECT_EQ(scoreOf(board.get(), new Move(B7, H1, 0, 0, BBISHOP), 0, nullptr), 4690);
+  EXPECT_EQ(scoreOf(board.get(), new Move(B7, A6, 0, 0, BBISHOP), 0, nullptr), 0);
+  for (MoveList* (*generate)(BitBoard*, const OrderingTables*, int) : {genCaps, genNonCaps}) {
+    std::unique_ptr<MoveList> list(generate(board.get(), nullptr, 0));
+    for (const MoveNode* n = list->head; n; n = n->next) {
+      const Move* m = n->move;
+      EXPECT_EQ(n->score, scoreOf(board.get(), new Move(m->from, m->to, m->promotion, m->enPassantVictim, m->piece), 0,
+                                  nullptr))
+          << textOf(m);
+    }
+  }
 }
 
 }  // namespace

@@ -8,9 +8,10 @@
 
 namespace {
 
-std::string printed(BitBoard& b) {
+// The board printed with the evaluation it is given (-1 when the test gives none).
+std::string printed(const BitBoard& b, int eval = -1) {
   testing::internal::CaptureStdout();
-  b.printASCII();
+  b.printASCII(eval);
   return testing::internal::GetCapturedStdout();
 }
 
@@ -26,15 +27,16 @@ std::string diagramLine(const std::string& cells) { return "|" + cells + "\n" + 
 
 TEST(BoardPrint, InitialPosition) {
   auto b = initialBoard();
-  const int eval = (int16_t)b->Evaluate(-30000, 30000);
   const std::string empty = "  |  |  |  |  |  |  |  |";
   const std::string expected =
-      "Hashvalue: " + std::to_string(b->hashKey) + "\n" + "Material: 0\n" + "Eval: " + std::to_string(eval) +
-      "\n" + "Numpieces: 14\n" + "Total pieces :32\n" + "W pieces :16\n" + "B pieces :16\n" +
-      "WKing: 5, BKing:61\n" + kSeparator + diagramLine("BR|BN|BB|BQ|BK|BB|BN|BR|") +
-      diagramLine("BP|BP|BP|BP|BP|BP|BP|BP|") + diagramLine(empty) + diagramLine(empty) + diagramLine(empty) +
-      diagramLine(empty) + diagramLine("WP|WP|WP|WP|WP|WP|WP|WP|") + diagramLine("WR|WN|WB|WQ|WK|WB|WN|WR|");
-  EXPECT_EQ(printed(*b), expected);
+      "Hashvalue: " + std::to_string(b->hashKey) + "\n" + "Material: 0\n" + "Eval: 37\n" + "Numpieces: 14\n" +
+      "Total pieces :32\n" + "W pieces :16\n" + "B pieces :16\n" + "WKing: 5, BKing:61\n" + kSeparator +
+      diagramLine("BR|BN|BB|BQ|BK|BB|BN|BR|") + diagramLine("BP|BP|BP|BP|BP|BP|BP|BP|") + diagramLine(empty) +
+      diagramLine(empty) + diagramLine(empty) + diagramLine(empty) + diagramLine("WP|WP|WP|WP|WP|WP|WP|WP|") +
+      diagramLine("WR|WN|WB|WQ|WK|WB|WN|WR|");
+  EXPECT_EQ(printed(*b, 37), expected);
+  // The value is shown as the 16-bit score the search keeps.
+  EXPECT_NE(printed(*b, -65536 + 12).find("\nEval: 12\n"), std::string::npos);
 }
 
 TEST(BoardPrint, SummariesAsTheBoardKeepsThem) {

@@ -49,7 +49,7 @@ class EvalTest : public ::testing::Test {
     return *board;
   }
 
-  int evaluate(short alpha = -30000, short beta = 30000) { return board->Evaluate(alpha, beta); }
+  int evaluate(short alpha = -30000, short beta = 30000) { return ::evaluate(*board, alpha, beta); }
 
   // Score from white's side, as the terms add up.
   int whiteScore(const std::string& men, int plies = 0) {

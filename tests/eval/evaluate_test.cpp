@@ -12,7 +12,7 @@ namespace {
 // Every beta near the score, where a bound that is off by a term shows, and
 // a few far away.
 void expectStandPatAgrees(const BitBoard& b) {
-  const int full = b.positionalEvaluate();
+  const int full = positionalEvaluate(b);
   for (int beta = full - 40; beta <= full + 40; ++beta) {
     const int stand = standPatScore(b, beta);
     if (full >= beta)

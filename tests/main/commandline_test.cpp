@@ -226,7 +226,6 @@ TEST(CommandLineTest, NoEngineWithoutHashTables) {
 // any such limit allows.
 
 const Lines kOwnLowMemoryLines = {
-    "quorvath: cannot start threads to clear the history; clearing it on one thread",
     "quorvath: cannot start the input thread (Resource temporarily unavailable); ending",
     "quorvath: not enough memory to start; ending", "quorvath: not enough memory to go on; ending",
     "Not enough memory for transposition tables."};
@@ -236,9 +235,9 @@ struct LimitedRun {
   std::unique_ptr<EngineProcess> engine;
 };
 
-LimitedRun startLimited(int kb, const std::string& prefix, const std::string& size) {
+LimitedRun startLimited(int kb, const std::string& size) {
   LimitedRun run;
-  run.command = "ulimit -v " + std::to_string(kb) + "; exec env " + prefix + QUORVATH_BINARY + size;
+  run.command = "ulimit -v " + std::to_string(kb) + "; exec " + QUORVATH_BINARY + size;
   run.engine = std::make_unique<EngineProcess>("/bin/bash", Lines{"-c", run.command}, EngineProcess::Stderr::Merge);
   if (run.engine->started()) {
     run.engine->send("new\nsd 2\ngo\n");
@@ -255,8 +254,7 @@ void expectEndsSoundly(LimitedRun& run) {
   ASSERT_TRUE(out);
   EXPECT_EQ(engine.waitExit(kTimeoutMs), 0) << engine.transcriptText();
   for (const std::string& line : *out) {
-    if (line.rfind("quorvath:", 0) == 0 || line.find("libgomp") != std::string::npos ||
-        line.find("terminate") != std::string::npos) {
+    if (line.rfind("quorvath:", 0) == 0 || line.find("terminate") != std::string::npos) {
       EXPECT_NE(std::find(kOwnLowMemoryLines.begin(), kOwnLowMemoryLines.end(), line), kOwnLowMemoryLines.end())
           << line;
     }
@@ -264,12 +262,12 @@ void expectEndsSoundly(LimitedRun& run) {
 }
 
 // A few engines at a time: each is short, and most of its time is start-up.
-void expectAllEndSoundly(const std::vector<int>& limits, const std::string& prefix, const std::string& size) {
+void expectAllEndSoundly(const std::vector<int>& limits, const std::string& size) {
   const size_t kBatch = 4;
   for (size_t first = 0; first < limits.size(); first += kBatch) {
     std::vector<LimitedRun> runs;
     for (size_t i = first; i < std::min(limits.size(), first + kBatch); ++i)
-      runs.push_back(startLimited(limits[i], prefix, size));
+      runs.push_back(startLimited(limits[i], size));
     for (LimitedRun& run : runs) expectEndsSoundly(run);
   }
 }
@@ -278,10 +276,8 @@ TEST(CommandLineTest, AnAddressSpaceLimitNeverAbortsTheEngine) {
 #ifdef QUORVATH_SANITIZED
   GTEST_SKIP() << "a sanitizer build cannot run under an address-space limit";
 #endif
-  for (const char* threads : {"", "OMP_NUM_THREADS=1 "}) {
-    for (const char* size : {"", " -h 10"}) {
-      expectAllEndSoundly({12000, 16000, 24000, 32000, 60000, 120000}, threads, size);
-    }
+  for (const char* size : {"", " -h 10"}) {
+    expectAllEndSoundly({12000, 16000, 24000, 32000, 60000, 120000}, size);
   }
   // The faults hide in narrow bands (about 150 KB) just above each limit that
   // first lets one more thread's 8 MB stack in: where the start-up succeeds
@@ -290,7 +286,7 @@ TEST(CommandLineTest, AnAddressSpaceLimitNeverAbortsTheEngine) {
   // size; -h 1 moves the bands by its smaller tables.
   std::vector<int> fine;
   for (int kb = 12000; kb <= 12000 + 2 * 8192; kb += 64) fine.push_back(kb);
-  for (const char* size : {"", " -h 1"}) expectAllEndSoundly(fine, "", size);
+  for (const char* size : {"", " -h 1"}) expectAllEndSoundly(fine, size);
 }
 
 }  // namespace

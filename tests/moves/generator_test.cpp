@@ -10,14 +10,14 @@ namespace {
 std::string captures(const char* fen) {
   auto board = fenBoard(fen);
   if (!board) return "bad fen";
-  std::unique_ptr<MoveList> list(genCaps(board.get(), 0));
+  std::unique_ptr<MoveList> list(genCaps(board.get(), nullptr, 0));
   return pushOrder(list.get());
 }
 
 std::string quietMoves(const char* fen) {
   auto board = fenBoard(fen);
   if (!board) return "bad fen";
-  std::unique_ptr<MoveList> list(genNonCaps(board.get(), 0));
+  std::unique_ptr<MoveList> list(genNonCaps(board.get(), nullptr, 0));
   return pushOrder(list.get());
 }
 
@@ -26,9 +26,9 @@ TEST(Generators, InitialPosition) {
   ASSERT_TRUE(board);
   for (uint8_t side : {WHITE, BLACK}) {
     board->sideToMove = side;
-    std::unique_ptr<MoveList> caps(genCaps(board.get(), 0));
+    std::unique_ptr<MoveList> caps(genCaps(board.get(), nullptr, 0));
     EXPECT_EQ(caps->count, 0);
-    std::unique_ptr<MoveList> quiet(genNonCaps(board.get(), 0));
+    std::unique_ptr<MoveList> quiet(genNonCaps(board.get(), nullptr, 0));
     EXPECT_EQ(quiet->count, 20);
   }
   board->sideToMove = WHITE;
@@ -70,7 +70,7 @@ TEST(Generators, CaptureCases) {
 TEST(Generators, EnPassantNamesTheCapturedPawn) {
   auto board = fenBoard("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1");
   ASSERT_TRUE(board);
-  std::unique_ptr<MoveList> list(genCaps(board.get(), 0));
+  std::unique_ptr<MoveList> list(genCaps(board.get(), nullptr, 0));
   ASSERT_EQ(list->count, 1);
   EXPECT_EQ(list->head->move->enPassantVictim, D5);
   EXPECT_EQ(list->head->move->to, D6);
@@ -113,7 +113,7 @@ TEST(Generators, PawnAdvances) {
   for (const Case& c : cases) {
     auto board = fenBoard(c.fen);
     ASSERT_TRUE(board) << c.fen;
-    std::unique_ptr<MoveList> list(genNonCaps(board.get(), 0));
+    std::unique_ptr<MoveList> list(genNonCaps(board.get(), nullptr, 0));
     std::string pawnMoves;
     for (const std::string& t : headOrder(list.get())) {
       int8_t piece = board->getSquare(static_cast<int8_t>((t[1] - '1') * 8 + (t[0] - 'a') + 1));
@@ -149,7 +149,7 @@ TEST(Generators, Castling) {
   for (const Case& c : cases) {
     auto board = fenBoard(c.fen);
     ASSERT_TRUE(board) << c.fen;
-    std::unique_ptr<MoveList> list(genNonCaps(board.get(), 0));
+    std::unique_ptr<MoveList> list(genNonCaps(board.get(), nullptr, 0));
     EXPECT_EQ(holds(list.get(), c.move), c.generated) << c.why;
   }
 }
@@ -160,7 +160,7 @@ TEST(Generators, CastlingNeedsTheRook) {
   ASSERT_TRUE(board);
   board->whiteShortCastle = 1;
   board->whiteLongCastle = 1;
-  std::unique_ptr<MoveList> list(genNonCaps(board.get(), 0));
+  std::unique_ptr<MoveList> list(genNonCaps(board.get(), nullptr, 0));
   EXPECT_FALSE(holds(list.get(), "e1g1"));
   EXPECT_TRUE(holds(list.get(), "e1c1"));
 }
@@ -202,7 +202,7 @@ TEST(LegalMoves, NoLegalMoveLeavesTheBoardAsItWas) {
     auto board = fenBoard(fen);
     ASSERT_TRUE(board) << fen;
     auto before = std::make_unique<BitBoard>(*board);
-    std::unique_ptr<MoveList> pseudo(genNonCaps(board.get(), 0));
+    std::unique_ptr<MoveList> pseudo(genNonCaps(board.get(), nullptr, 0));
     EXPECT_GT(pseudo->count, 0) << fen;
     std::unique_ptr<MoveList> list(getLegalMoves(board.get()));
     EXPECT_EQ(list->count, 0) << fen;

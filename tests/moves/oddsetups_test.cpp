@@ -27,8 +27,8 @@ bool moverLeftInCheck(BitBoard* b) {
 std::vector<std::string> playedLegal(BitBoard* b, const std::string& where) {
   std::vector<std::string> legal;
   const std::unique_ptr<BitBoard> before(new BitBoard(*b));
-  for (MoveList* (*generate)(BitBoard*, int) : {genCaps, genNonCaps}) {
-    std::unique_ptr<MoveList> list(generate(b, 0));
+  for (MoveList* (*generate)(BitBoard*, const OrderingTables*, int) : {genCaps, genNonCaps}) {
+    std::unique_ptr<MoveList> list(generate(b, nullptr, 0));
     std::vector<std::string> group;
     for (MoveNode* n = list->head; n; n = n->next) {
       b->MakeMove(n->move);

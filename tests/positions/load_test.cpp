@@ -6,6 +6,7 @@
 
 #include "board/bitboard.h"
 #include "board/move.h"
+#include "positions/load.h"
 #include "positions/tempdir.h"
 #include "search/search.h"
 
@@ -28,7 +29,7 @@ class SearchLoad : public ::testing::Test {
   }
   std::string loadPath(const std::string& path) {
     name = mutableName(path);
-    return theSearch->load(name.data(), board.get());
+    return loadGame(*theSearch, name.data(), board.get());
   }
   std::string shownName() const { return std::string(name.data()); }
 

@@ -10,6 +10,7 @@
 
 #include "board/bitboard.h"
 #include "positions/chessreader.h"
+#include "positions/load.h"
 #include "positions/tempdir.h"
 #include "search/search.h"
 
@@ -58,7 +59,7 @@ class ReaderRobustness : public ::testing::Test {
   std::string loadFile(const std::string& path) {
     std::vector<char> name = mutableName(path);
     auto board = std::make_unique<BitBoard>();
-    return theSearch->load(name.data(), board.get());
+    return loadGame(*theSearch, name.data(), board.get());
   }
 
   TempDir dir;

@@ -32,7 +32,7 @@ TEST(FastPathLegality, OneLineTestAgreesWithTheFullAttackTest) {
       const bool inCheck = kingAttacked(&board, side);
       const KingWatch watch(&board, side);
       EXPECT_EQ(watch.inCheck(), inCheck) << fen;
-      MoveList* lists[2] = {genCaps(&board, 0), genNonCaps(&board, 0)};
+      MoveList* lists[2] = {genCaps(&board, nullptr, 0), genNonCaps(&board, nullptr, 0)};
       for (MoveList* list : lists) {
         for (MoveNode* n = list->head; n; n = n->next) {
           board.MakeMove(n->move);

@@ -1,5 +1,6 @@
 // Single alfabeta nodes on the private board: mate and stalemate scores, the
 // stores, the null move and the reduced-depth search.
+#include "eval/evaluate.h"
 #include "search/searchfixture.h"
 
 namespace {
@@ -140,10 +141,10 @@ TEST_F(SearchTree, ReducedDepthSearchFromRemainingFourWithoutHashMove) {
 
 TEST_F(SearchTree, QuiescenceStandsPatWithoutCaptures) {
   node("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", 3, 3);
-  const int stand = b->Evaluate(-30000, 30000);
+  const int stand = evaluate(*b, -30000, 30000);
   // Below alpha, no capture: the evaluation itself comes back.
   const int16_t low = static_cast<int16_t>(stand + 50), high = static_cast<int16_t>(stand + 100);
-  EXPECT_EQ(theSearch->quiesence(low, high), b->Evaluate(low, high));
+  EXPECT_EQ(theSearch->quiesence(low, high), evaluate(*b, low, high));
   // Equal to beta: beta, without generating anything.
   EXPECT_EQ(theSearch->quiesence(static_cast<int16_t>(stand - 100), static_cast<int16_t>(stand)), stand);
   EXPECT_EQ(theSearch->nodes, 0);
@@ -152,7 +153,7 @@ TEST_F(SearchTree, QuiescenceStandsPatWithoutCaptures) {
 // Ply 32 has no generator slots: the evaluation is all the node gives.
 TEST_F(SearchTree, QuiescenceAtPly32OnlyEvaluates) {
   node("4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", 32, 31);
-  const int stand = b->Evaluate(-30000, 30000);
+  const int stand = evaluate(*b, -30000, 30000);
   EXPECT_EQ(theSearch->quiesence(-30000, 30000), stand);
   EXPECT_EQ(theSearch->nodes, 0);
 }

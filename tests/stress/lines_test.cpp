@@ -12,6 +12,7 @@
 
 #include "board/inputthread.h"
 #include "board/output.h"
+#include "eval/evaluate.h"
 #include "interface/session.h"
 #include "search/searchfixture.h"
 #include "stress/stress.h"
@@ -141,7 +142,7 @@ TEST_F(StressLinesInProcess, ThinkingLinesBesideBoardsAndPongs) {
       onInputThread = true;
       BitBoard copy = *game;
       for (int n = 1; searching; ++n) {
-        if (n % 8 == 0) copy.printASCII();
+        if (n % 8 == 0) printBoard(copy);
         out::printf("pong %d\n", n);
       }
     });

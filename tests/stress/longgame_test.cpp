@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "eval/evaluate.h"
 #include "interface/session.h"
 #include "stress/stress.h"
 
@@ -143,7 +144,7 @@ TEST(StressLongGame, FifteenHundredPliesInForceModeKeepTheBoard) {
   }
   BitBoard& board = game.board();
   EXPECT_EQ(board.plyCount, kPlies);
-  EXPECT_EQ(boardAsShown(s), capturedLines([&] { board.printASCII(); }));
+  EXPECT_EQ(boardAsShown(s), capturedLines([&] { printBoard(board); }));
 
   // Every move is still in the record, and no more.
   for (int i = 0; i < kPlies / 2; ++i) s.send("remove");
@@ -153,7 +154,7 @@ TEST(StressLongGame, FifteenHundredPliesInForceModeKeepTheBoard) {
   initial.initBoard();
   initial.HashCode();
   initial.plyCount = 0;
-  EXPECT_EQ(boardAsShown(s), capturedLines([&] { initial.printASCII(); }));
+  EXPECT_EQ(boardAsShown(s), capturedLines([&] { printBoard(initial); }));
   EXPECT_EQ(countIf(s.engine.transcript(), [](const std::string& l) { return l.rfind("Illegal", 0) == 0; }), 0u)
       << s.engine.transcriptText();
   s.send("quit");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "eval/evaluate.h"
 #include "interface/session.h"
 #include "stress/stress.h"
 
@@ -93,7 +94,7 @@ TEST(StressPonder, RoundsOfMoveReplyAndRemoveUnderAShortClock) {
   EXPECT_EQ(countIf(s.engine.transcript(), isIllegalMoveLine), 0u);
   EXPECT_EQ(countIf(s.engine.transcript(), isMoveLine), size_t(kKeptRounds + kRounds));
   s.send("bd");
-  EXPECT_EQ(s.sync(), capturedLines([&] { board.printASCII(); }));
+  EXPECT_EQ(s.sync(), capturedLines([&] { printBoard(board); }));
   for (size_t i = 0; i <= kept.size(); ++i) s.send("undo");
   EXPECT_EQ(s.sync(), Lines{"Takeback not possible"});
   s.send("quit");

@@ -7,8 +7,7 @@ set -euo pipefail
 bench=$1
 reference=$2
 
-# Idle OpenMP threads would spin beside the search otherwise.
-actual=$(OMP_WAIT_POLICY=passive "$bench" search | grep '^signature ' || true)
+actual=$("$bench" search | grep '^signature ' || true)
 expected=$(cat "$reference")
 if [ "$actual" != "$expected" ]; then
   printf 'signature differs from %s\nexpected: %s\nactual:   %s\n' "$reference" "$expected" "$actual"
