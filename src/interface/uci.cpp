@@ -30,7 +30,6 @@ using Words = std::vector<std::string>;
 
 constexpr int64_t kDefaultOverhead = 30;
 constexpr int64_t kLargestOverhead = 5000;
-constexpr int kSmallestHashSize = 1, kLargestHashSize = 10;
 const char* const kStartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 
@@ -116,16 +115,9 @@ const char* positionFault(BitBoard* b) {
   return nullptr;
 }
 
-// The Hash value of tables of mask + 1 entries: 2^(n - 2) MB for -h n, at least 1.
-int megabytesOfTables(int32_t mask) {
-  int n = 0;
-  while (((int64_t{1} << (13 + n + 1)) - 1) <= mask) ++n;
-  return n >= 2 ? 1 << (n - 2) : 1;
-}
-
 class UciSession {
  public:
-  explicit UciSession(InterfaceX& ui) : ui_(ui), defaultHashMegabytes_(megabytesOfTables(theHash->mask)) {}
+  explicit UciSession(InterfaceX& ui) : ui_(ui), defaultHashMegabytes_(megabytesOfMask(theHash->mask)) {}
   void run();
 
  private:
@@ -207,7 +199,7 @@ void UciSession::identify() {
   out::appendf(text, "id name Quorvath %s\n", QUORVATH_VERSION);
   text += "id author the Quorvath developers\n";
   out::appendf(text, "option name Hash type spin default %d min 1 max %d\n", defaultHashMegabytes_,
-               1 << (kLargestHashSize - 2));
+               megabytesOfSize(kLargestHashSize));
   text += "option name Clear Hash type button\n";
   text += "option name Ponder type check default false\n";
   text += "option name OwnBook type check default true\n";
@@ -244,8 +236,8 @@ void UciSession::setNamedOption(const std::string& name, const std::string& valu
   if (name == "clear hash") {
     theHash->clear();
   } else if (name == "hash" && isNumber) {
-    const int n = hashSizeForMegabytes(number);
-    if (!theHash->resize((int32_t{1} << (13 + n)) - 1)) infoString("Hash not changed: not enough memory");
+    if (!theHash->resize(hashMaskForSize(hashSizeForMegabytes(number))))
+      infoString("Hash not changed: not enough memory");
   } else if (name == "ponder" && isCheck) {
     ponderOption_ = flag == "true";
   } else if (name == "ownbook" && isCheck) {
@@ -437,12 +429,6 @@ std::string uciScore(int16_t score) {
   if (score > kMateBound) return "mate " + std::to_string((kMateScore - score + 1) / 2);
   if (score < -kMateBound) return "mate -" + std::to_string((kMateScore + score + 1) / 2);
   return "cp " + std::to_string(score);
-}
-
-int hashSizeForMegabytes(int64_t megabytes) {
-  int n = 2;
-  while (n < kLargestHashSize && (int64_t{1} << (n + 1 - 2)) <= megabytes) ++n;
-  return std::clamp(n, kSmallestHashSize, kLargestHashSize);
 }
 
 void runUci(InterfaceX& ui) {

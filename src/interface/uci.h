@@ -23,8 +23,4 @@ void uciSearch(InterfaceX& ui);
 // is being mated (a mate at ply p is (p + 1) / 2 moves away).
 std::string uciScore(int16_t score);
 
-// The table size (-h n) a "Hash" value in MB asks for: n = 2 + log2(MB),
-// within 1..10, so each step doubles the tables as -h does.
-int hashSizeForMegabytes(int64_t megabytes);
-
 #endif
