@@ -26,8 +26,7 @@ uint64_t rightsAndKey(const void* whiteShortCastle) {
   std::memcpy(&word, whiteShortCastle, sizeof word);
   return word;
 }
-static_assert(offsetof(BitBoard, hashKey) == offsetof(BitBoard, whiteShortCastle) + 4 &&
-                  offsetof(HashEntry, key) == offsetof(HashEntry, whiteShortCastle) + 4,
+static_assert(offsetof(BitBoard, hashKey) == offsetof(BitBoard, whiteShortCastle) + 4,
               "the castling rights lie just before the key");
 
 bool entryMatches(const HashEntry& e, const BitBoard& b, uint8_t searchColor) {
@@ -60,6 +59,18 @@ void* tablesAllocate(size_t bytes) {
 
 }  // namespace
 
+int hashSizeForMegabytes(int64_t megabytes) {
+  int n = 2;
+  while (n < kLargestHashSize && (int64_t{1} << (n + 1 - 2)) <= megabytes) ++n;
+  return n;
+}
+
+int megabytesOfMask(int32_t mask) {
+  int n = 0;
+  while (n < kLargestHashSize && hashMaskForSize(n + 1) <= mask) ++n;
+  return megabytesOfSize(n);
+}
+
 Hash::Hash(int32_t m) : table(nullptr), pawnTable(nullptr), stale(nullptr), mask(m) {
   // Halving keeps the mask of the form 2^k - 1.
   while (!allocate(mask)) {
@@ -83,7 +94,7 @@ std::string Hash::startupText() const {
 Hash::~Hash() { release(); }
 
 bool Hash::resize(int32_t newMask) {
-  HashEntry* old = table;
+  HashSlot* old = table;
   // allocate sets the table pointers only when it succeeds.
   if (!allocate(newMask)) return false;
   std::free(old);
@@ -98,12 +109,13 @@ bool Hash::allocate(int32_t m) {
     return false;
   }
   const size_t n = (size_t)m + 1;
-  static_assert(sizeof(HashEntry) % alignof(PawnEntry) == 0, "the pawn table follows the entries");
-  char* block = static_cast<char*>(tablesAllocate(n * (sizeof(HashEntry) + sizeof(PawnEntry) + 1)));
+  static_assert(sizeof(HashSlot) % alignof(PawnSlot) == 0, "the pawn table follows the entries");
+  static_assert(sizeof(std::atomic<uint8_t>) == 1, "a staleness byte is a byte");
+  char* block = static_cast<char*>(tablesAllocate(n * (sizeof(HashSlot) + sizeof(PawnSlot) + 1)));
   if (!block) return false;
-  table = reinterpret_cast<HashEntry*>(block);
-  pawnTable = reinterpret_cast<PawnEntry*>(block + n * sizeof(HashEntry));
-  stale = reinterpret_cast<uint8_t*>(block + n * (sizeof(HashEntry) + sizeof(PawnEntry)));
+  table = reinterpret_cast<HashSlot*>(block);
+  pawnTable = reinterpret_cast<PawnSlot*>(block + n * sizeof(HashSlot));
+  stale = reinterpret_cast<std::atomic<uint8_t>*>(block + n * (sizeof(HashSlot) + sizeof(PawnSlot)));
   return true;
 }
 
@@ -117,13 +129,14 @@ void Hash::release() {
 void Hash::clear() {
   if (!ready()) return;
   const size_t n = (size_t)mask + 1;
-  std::memset(static_cast<void*>(table), 0, n * sizeof(HashEntry));
-  std::memset(static_cast<void*>(pawnTable), 0, n * sizeof(PawnEntry));
-  std::memset(stale, 1, n);
+  // Between searches, when no other thread reads the tables.
+  std::memset(static_cast<void*>(table), 0, n * sizeof(HashSlot));
+  std::memset(static_cast<void*>(pawnTable), 0, n * sizeof(PawnSlot));
+  std::memset(static_cast<void*>(stale), 1, n);
 }
 
 void Hash::markStale() {
-  if (stale) std::memset(stale, 1, (size_t)mask + 1);
+  if (stale) std::memset(static_cast<void*>(stale), 1, (size_t)mask + 1);
 }
 
 // A fresh entry gives way only to an equal or deeper search; a stale one
@@ -131,8 +144,9 @@ void Hash::markStale() {
 void Hash::Insert(BitBoard* board, int8_t depthLeft, int16_t score, uint8_t searchColor, int8_t moveFrom,
                   int8_t moveTo, uint32_t bound) {
   const uint32_t i = board->hashKey & (uint32_t)mask;
-  HashEntry& e = table[i];
-  if (depthLeft < e.depthLeft && stale[i] == 0) return;
+  HashSlot& slot = table[i];
+  if (depthLeft < slot.depthLeft() && stale[i].load(std::memory_order_relaxed) == 0) return;
+  HashEntry e;
   const uint64_t word = rightsAndKey(&board->whiteShortCastle);
   std::memcpy(&e.whiteShortCastle, &word, sizeof word);
   e.depthLeft = depthLeft;
@@ -143,16 +157,17 @@ void Hash::Insert(BitBoard* board, int8_t depthLeft, int16_t score, uint8_t sear
   e.moveTo = moveTo;
   e.enPassant = board->enPassantSquare;
   e.bound = bound;
-  stale[i] = 0;
+  slot.store(e);
+  stale[i].store(0, std::memory_order_relaxed);
 }
 
 ProbeResult Hash::Probe(BitBoard* board, uint8_t searchColor, int ply, int remaining, int16_t& alpha,
                         int16_t& beta) {
   ProbeResult result{false, 0, 0, 0};
   const uint32_t i = board->hashKey & (uint32_t)mask;
-  const HashEntry& e = table[i];
+  const HashEntry e = table[i].load();
   if (!entryMatches(e, *board, searchColor)) return result;
-  stale[i] = 0;
+  stale[i].store(0, std::memory_order_relaxed);
 
   // No cut-off at the root or its replies: those need a searched move and
   // score, and a repetition there must be seen.

@@ -3,7 +3,10 @@
 #ifndef QUORVATH_HASH_H
 #define QUORVATH_HASH_H
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "board/keys.h"
@@ -12,6 +15,7 @@ class BitBoard;
 
 enum BoundType : uint32_t { EXACT = 0, UPPER = 1, LOWER = 2, NULL_FAILED = 3 };
 
+// One entry's fields, as an insert writes them and a probe reads them.
 struct HashEntry {
   // The castling rights and the key in the board's order, so that a probe
   // matches all of them as one word.
@@ -24,10 +28,49 @@ struct HashEntry {
   int8_t enPassant;
   int8_t moveFrom, moveTo;
   uint32_t bound;
-  // Keeps the entry at its size of old: the table's memory stays as announced.
-  uint32_t unused;
 };
-static_assert(sizeof(HashEntry) == 24, "the entry's size");
+
+// An entry in the table, which the search threads share: three words, each
+// read and written whole. The first is the rights and key XORed with the
+// other two, so that a read that mixes two writes yields a key matching
+// neither and misses.
+class HashSlot {
+ public:
+  HashEntry load() const {
+    const uint64_t data = data_.load(std::memory_order_relaxed);
+    const uint64_t bound = bound_.load(std::memory_order_relaxed);
+    const uint64_t rightsAndKey = check_.load(std::memory_order_relaxed) ^ data ^ bound;
+    HashEntry e;
+    std::memcpy(&e.whiteShortCastle, &rightsAndKey, sizeof rightsAndKey);
+    std::memcpy(&e.score, &data, sizeof data);
+    e.bound = static_cast<uint32_t>(bound);
+    return e;
+  }
+  void store(const HashEntry& e) {
+    uint64_t rightsAndKey, data;
+    std::memcpy(&rightsAndKey, &e.whiteShortCastle, sizeof rightsAndKey);
+    std::memcpy(&data, &e.score, sizeof data);
+    const uint64_t bound = e.bound;
+    check_.store(rightsAndKey ^ data ^ bound, std::memory_order_relaxed);
+    data_.store(data, std::memory_order_relaxed);
+    bound_.store(bound, std::memory_order_relaxed);
+  }
+  // For the replacement rule alone, which a mixed read only misleads.
+  int8_t depthLeft() const {
+    return static_cast<int8_t>(data_.load(std::memory_order_relaxed) >> (8 * (offsetof(HashEntry, depthLeft) - offsetof(HashEntry, score))));
+  }
+
+ private:
+  std::atomic<uint64_t> check_, data_, bound_;
+};
+static_assert(offsetof(HashEntry, key) == offsetof(HashEntry, whiteShortCastle) + 4 &&
+                  offsetof(HashEntry, score) == 8 && offsetof(HashEntry, moveTo) == 15 &&
+                  offsetof(HashEntry, bound) == 16,
+              "the rights and key fill the first word, score to moveTo the second");
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "depthLeft() reads the word's third byte");
+static_assert(std::atomic<uint64_t>::is_always_lock_free, "an entry's words are plain loads and stores");
+// The table's memory stays as announced.
+static_assert(sizeof(HashSlot) == 24, "the entry's size");
 
 struct PawnEntry {
   int16_t score;
@@ -35,6 +78,36 @@ struct PawnEntry {
   uint8_t blackFiles;
   uint32_t key;
 };
+
+// A pawn entry as one word, which no read can see half written.
+class PawnSlot {
+ public:
+  PawnEntry load() const {
+    const uint64_t word = word_.load(std::memory_order_relaxed);
+    PawnEntry e;
+    std::memcpy(&e, &word, sizeof word);
+    return e;
+  }
+  void store(const PawnEntry& e) {
+    uint64_t word;
+    std::memcpy(&word, &e, sizeof word);
+    word_.store(word, std::memory_order_relaxed);
+  }
+
+ private:
+  std::atomic<uint64_t> word_;
+};
+static_assert(sizeof(PawnEntry) == 8 && sizeof(PawnSlot) == 8, "a pawn entry is one word");
+
+// Table sizes as -h counts them: size n has 2^(13 + n) entries, which with
+// the pawn and staleness tables take about 2^(n - 2) MB.
+constexpr int kSmallestHashSize = 1, kLargestHashSize = 14;
+constexpr int32_t hashMaskForSize(int n) { return (int32_t{1} << (13 + n)) - 1; }
+constexpr int megabytesOfSize(int n) { return n >= 2 ? 1 << (n - 2) : 1; }
+// The size a UCI "Hash" value in MB asks for: 2 + log2(MB), within the sizes.
+int hashSizeForMegabytes(int64_t megabytes);
+// The MB of tables of mask + 1 entries, at least 1.
+int megabytesOfMask(int32_t mask);
 
 // What a probe yields: a cut-off value or none, and the hash-move pair.
 struct ProbeResult {
@@ -48,9 +121,10 @@ class Hash {
  public:
   // The key table (board/keys.h), which exists without any Hash.
   static constexpr const int32_t (&keys)[120][14] = keyTable.keys;
-  HashEntry* table;
-  PawnEntry* pawnTable;
-  uint8_t* stale;
+  HashSlot* table;
+  PawnSlot* pawnTable;
+  // 1 for an entry not used since the search began.
+  std::atomic<uint8_t>* stale;
   int32_t mask;
   // Allocations refused before the tables were had (or given up).
   int failedAllocations = 0;

@@ -36,9 +36,9 @@ int pieceTerms(const BitBoard& b, bool endgame, const KingSquare& white, const K
 
 // The pawn-structure term, through the pawn table unless bypassed.
 int pawnTerm(const BitBoard& b, bool endgame);
-// The term as the pawn table holds it for the board's pawns; none when the
+// The term as the pawn table holds it for the board's pawns; false when the
 // table has no entry for them or is bypassed.
-const int16_t* storedPawnTerm(const BitBoard& b);
+bool storedPawnTerm(const BitBoard& b, int& term);
 
 // Middlegame only: development, blocked centre pawns, rooks on the seventh.
 int middlegameTerms(const BitBoard& b);

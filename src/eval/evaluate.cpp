@@ -64,9 +64,7 @@ int positionalEvaluate(const BitBoard& b) { return standPatScore(b, INT_MAX); }
   if (!aloneOrNone(b.whiteKing) || !aloneOrNone(b.blackKing)) return uncommonScore(b, beta);
   int pawns = 0;
   if (b.whitePawns | b.blackPawns) {
-    const int16_t* stored = storedPawnTerm(b);
-    if (!stored) return uncommonScore(b, beta);
-    pawns = *stored;
+    if (!storedPawnTerm(b, pawns)) return uncommonScore(b, beta);
   }
   return scoreWith(b, beta, pawns, kingOn(b.whiteKingSquare), kingOn(b.blackKingSquare));
 }

@@ -56,10 +56,11 @@ int pawnStructure(const BitBoard* board, bool endgame, uint8_t* whiteFiles, uint
 // Always replace: the newest structure is the likeliest to come back. The
 // phase is not part of the key, so a stored score keeps the phase it was
 // computed in.
-const int16_t* storedPawnTerm(const BitBoard& b) {
-  if (onInputThread || !theHash || !theHash->pawnTable) return nullptr;
-  const PawnEntry& entry = theHash->pawnTable[b.pawnHashKey & static_cast<uint32_t>(theHash->mask)];
-  return entry.key == b.pawnHashKey ? &entry.score : nullptr;
+bool storedPawnTerm(const BitBoard& b, int& term) {
+  if (onInputThread || !theHash || !theHash->pawnTable) return false;
+  const PawnEntry entry = theHash->pawnTable[b.pawnHashKey & static_cast<uint32_t>(theHash->mask)].load();
+  term = entry.score;
+  return entry.key == b.pawnHashKey;
 }
 
 int pawnTerm(const BitBoard& b, bool endgame) {
@@ -67,10 +68,12 @@ int pawnTerm(const BitBoard& b, bool endgame) {
     uint8_t whiteFiles, blackFiles;
     return pawnStructure(&b, endgame, &whiteFiles, &blackFiles);
   }
-  PawnEntry& entry = theHash->pawnTable[b.pawnHashKey & static_cast<uint32_t>(theHash->mask)];
+  PawnSlot& slot = theHash->pawnTable[b.pawnHashKey & static_cast<uint32_t>(theHash->mask)];
+  PawnEntry entry = slot.load();
   if (entry.key == b.pawnHashKey) return entry.score;
   const int d = pawnStructure(&b, endgame, &entry.whiteFiles, &entry.blackFiles);
   entry.score = static_cast<int16_t>(d);
   entry.key = b.pawnHashKey;
+  slot.store(entry);
   return d;
 }

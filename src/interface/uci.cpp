@@ -35,7 +35,6 @@ using Words = std::vector<std::string>;
 
 constexpr int64_t kDefaultOverhead = 30;
 constexpr int64_t kLargestOverhead = 5000;
-constexpr int kSmallestHashSize = 1, kLargestHashSize = 10;
 // The search of a "go" that gives only the other side's clock.
 constexpr int64_t kNoClockMillis = 1000;
 const char* const kStartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
@@ -108,14 +107,6 @@ const char* positionFault(BitBoard* b) {
   if (attacked(b, static_cast<char>(moved), king)) return "the side not to move is in check";
   return nullptr;
 }
-
-// The Hash value of tables of mask + 1 entries: 2^(n - 2) MB for -h n, at least 1.
-int megabytesOfTables(int32_t mask) {
-  int n = 0;
-  while (((int64_t{1} << (13 + n + 1)) - 1) <= mask) ++n;
-  return n >= 2 ? 1 << (n - 2) : 1;
-}
-
 
 // The session's search thread: one search per "go", each ending with its
 // bestmove. Parked between searches, so that a "go" starts at once.
@@ -312,14 +303,14 @@ class UciSession {
 };
 
 UciSession::UciSession(InterfaceX& ui) : ui_(ui) {
-  const int defaultHash = megabytesOfTables(theHash->mask);
+  const int defaultHash = megabytesOfMask(theHash->mask);
   const auto fixed = [](std::string text) { return [text] { return text; }; };
   const auto flag = [](const std::string& value) { return lowered(value) == "true"; };
   options_ = {
-      {"Hash", UciOption::kSpin, fixed(std::to_string(defaultHash)), 1, 1 << (kLargestHashSize - 2),
+      {"Hash", UciOption::kSpin, fixed(std::to_string(defaultHash)), 1, megabytesOfSize(kLargestHashSize),
        [](const std::string&, int64_t mb) {
-         const int n = hashSizeForMegabytes(mb);
-         if (!theHash->resize((int32_t{1} << (13 + n)) - 1)) infoString("Hash not changed: not enough memory");
+         if (!theHash->resize(hashMaskForSize(hashSizeForMegabytes(mb))))
+           infoString("Hash not changed: not enough memory");
        }},
       {"Clear Hash", UciOption::kButton, nullptr, 0, 0, [](const std::string&, int64_t) { theHash->clear(); }},
       {"Ponder", UciOption::kCheck, fixed("false"), 0, 0,
@@ -543,12 +534,6 @@ std::string uciScore(int16_t score) {
   if (score > kMateBound) return "mate " + std::to_string((kMateScore - score + 1) / 2);
   if (score < -kMateBound) return "mate -" + std::to_string((kMateScore + score + 1) / 2);
   return "cp " + std::to_string(score);
-}
-
-int hashSizeForMegabytes(int64_t megabytes) {
-  int n = 2;
-  while (n < kLargestHashSize && (int64_t{1} << (n + 1 - 2)) <= megabytes) ++n;
-  return std::clamp(n, kSmallestHashSize, kLargestHashSize);
 }
 
 void runUci(InterfaceX& ui) {

@@ -20,9 +20,4 @@ void runUci(InterfaceX& ui);
 // is being mated (a mate at ply p is (p + 1) / 2 moves away).
 std::string uciScore(int16_t score);
 
-// The table size (-h n) a "Hash" value in MB asks for: n = 2 + log2(MB)
-// rounded down, within 2..10 (0 MB counts as 1), so each step doubles the
-// tables as -h does.
-int hashSizeForMegabytes(int64_t megabytes);
-
 #endif

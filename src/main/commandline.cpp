@@ -22,7 +22,7 @@ const int32_t kDefaultMask = 0xffff;
 int32_t maskForSize(const char* value) {
   static const char* const sizes[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
   for (int n = 1; n <= 10; ++n) {
-    if (std::strcmp(value, sizes[n - 1]) == 0) return (int32_t{1} << (13 + n)) - 1;
+    if (std::strcmp(value, sizes[n - 1]) == 0) return hashMaskForSize(n);
   }
   return -1;
 }

@@ -1,11 +1,15 @@
 // The key table, the transposition table's match, replacement and cut-off
-// rules, and the allocation with its out-of-memory fallback.
+// rules, entries shared by threads, the size rule, and the allocation with
+// its out-of-memory fallback.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "board/bitboard.h"
 #include "board/hash.h"
@@ -35,6 +39,8 @@ class HashTable : public ::testing::Test {
     hash->Insert(board.get(), (int8_t)depthLeft, (int16_t)score, color, from, to, bound);
   }
   uint32_t index() const { return board->hashKey & (uint32_t)hash->mask; }
+  HashEntry entry() const { return hash->table[index()].load(); }
+  int staleByte() const { return hash->stale[index()].load(); }
 
   std::unique_ptr<Hash> hash;
   std::unique_ptr<BitBoard> board;
@@ -78,18 +84,18 @@ TEST_F(HashTable, EmptyEntryNeverMatches) {
   board->whiteShortCastle = board->whiteLongCastle = board->blackShortCastle = board->blackLongCastle = 0;
   board->enPassantSquare = 0;
   expectNoMatch(probe(5, 1, 0));
-  EXPECT_EQ(hash->stale[0], 1);
+  EXPECT_EQ(hash->stale[0].load(), 1);
   EXPECT_EQ(alpha, kAlpha);
   EXPECT_EQ(beta, kBeta);
 }
 
 TEST_F(HashTable, OnlyTheSamePositionAndColourMatch) {
   store(4, 50, EXACT);
-  const HashEntry& e = hash->table[index()];
+  const HashEntry e = entry();
   EXPECT_EQ(e.key, board->hashKey);
   EXPECT_EQ(e.whiteLongCastle, 1);
   EXPECT_EQ(e.enPassant, 0);
-  EXPECT_EQ(hash->stale[index()], 0);
+  EXPECT_EQ(staleByte(), 0);
 
   struct Variant {
     const char* what;
@@ -122,27 +128,27 @@ TEST_F(HashTable, OnlyTheSamePositionAndColourMatch) {
 TEST_F(HashTable, FreshDeeperEntrySurvivesUntilStale) {
   store(5, 10, EXACT, E2, E4);
   store(3, 20, EXACT, D2, D4);
-  EXPECT_EQ(hash->table[index()].depthLeft, 5);
+  EXPECT_EQ(entry().depthLeft, 5);
   EXPECT_EQ(probe(0, 1).moveFrom, E2);
 
   store(5, 30, EXACT, G1, F3);
-  EXPECT_EQ(hash->table[index()].score, 30) << "an equal depth replaces";
+  EXPECT_EQ(entry().score, 30) << "an equal depth replaces";
 
   hash->markStale();
-  EXPECT_EQ(hash->table[index()].depthLeft, 5) << "markStale keeps the entries";
+  EXPECT_EQ(entry().depthLeft, 5) << "markStale keeps the entries";
   store(3, 40, LOWER, D2, D4);
-  EXPECT_EQ(hash->table[index()].depthLeft, 3);
-  EXPECT_EQ(hash->table[index()].bound, (uint32_t)LOWER);
-  EXPECT_EQ(hash->stale[index()], 0);
+  EXPECT_EQ(entry().depthLeft, 3);
+  EXPECT_EQ(entry().bound, (uint32_t)LOWER);
+  EXPECT_EQ(staleByte(), 0);
 }
 
 TEST_F(HashTable, ProbeMakesTheEntryFresh) {
   store(5, 10, EXACT);
   hash->markStale();
   probe(0, 1);
-  EXPECT_EQ(hash->stale[index()], 0);
+  EXPECT_EQ(staleByte(), 0);
   store(3, 20, EXACT);
-  EXPECT_EQ(hash->table[index()].depthLeft, 5);
+  EXPECT_EQ(entry().depthLeft, 5);
 }
 
 TEST_F(HashTable, ExactCutsOffOnlyFromPlyTwoWithEnoughDepth) {
@@ -218,23 +224,24 @@ TEST_F(HashTable, NullFailedGivesAPairMatchingNoMove) {
 
 TEST_F(HashTable, ClearAndMarkStaleReachTheLastEntry) {
   const int32_t last = hash->mask;
-  hash->table[last].depthLeft = 3;
-  hash->table[last].key = 99;
-  hash->pawnTable[last].key = 7;
-  hash->pawnTable[last].score = 12;
+  HashEntry e{};
+  e.depthLeft = 3;
+  e.key = 99;
+  hash->table[last].store(e);
+  hash->pawnTable[last].store(PawnEntry{12, 0, 0, 7});
   hash->stale[last] = 0;
   hash->markStale();
-  EXPECT_EQ(hash->stale[last], 1);
-  EXPECT_EQ(hash->table[last].depthLeft, 3);
-  EXPECT_EQ(hash->pawnTable[last].key, 7u);
+  EXPECT_EQ(hash->stale[last].load(), 1);
+  EXPECT_EQ(hash->table[last].load().depthLeft, 3);
+  EXPECT_EQ(hash->pawnTable[last].load().key, 7u);
 
   hash->stale[last] = 0;
   hash->clear();
-  EXPECT_EQ(hash->stale[last], 1);
-  EXPECT_EQ(hash->table[last].depthLeft, 0);
-  EXPECT_EQ(hash->table[last].key, 0u);
-  EXPECT_EQ(hash->pawnTable[last].key, 0u);
-  EXPECT_EQ(hash->pawnTable[last].score, 0);
+  EXPECT_EQ(hash->stale[last].load(), 1);
+  EXPECT_EQ(hash->table[last].load().depthLeft, 0);
+  EXPECT_EQ(hash->table[last].load().key, 0u);
+  EXPECT_EQ(hash->pawnTable[last].load().key, 0u);
+  EXPECT_EQ(hash->pawnTable[last].load().score, 0);
 }
 
 // The three tables share one allocation: each filled whole with its own
@@ -247,17 +254,132 @@ TEST(HashTables, DoNotOverlap) {
     testing::internal::GetCapturedStdout();
     ASSERT_TRUE(hash.ready());
     const size_t n = static_cast<size_t>(hash.mask) + 1;
-    std::memset(static_cast<void*>(hash.table), 0xab, n * sizeof(HashEntry));
-    std::memset(static_cast<void*>(hash.pawnTable), 0xcd, n * sizeof(PawnEntry));
-    std::memset(hash.stale, 0x5a, n);
+    std::memset(static_cast<void*>(hash.table), 0xab, n * sizeof(HashSlot));
+    std::memset(static_cast<void*>(hash.pawnTable), 0xcd, n * sizeof(PawnSlot));
+    std::memset(static_cast<void*>(hash.stale), 0x5a, n);
     auto filledWith = [](const void* p, size_t bytes, unsigned char value) {
       const unsigned char* c = static_cast<const unsigned char*>(p);
       return std::all_of(c, c + bytes, [value](unsigned char b) { return b == value; });
     };
-    EXPECT_TRUE(filledWith(hash.table, n * sizeof(HashEntry), 0xab)) << mask;
-    EXPECT_TRUE(filledWith(hash.pawnTable, n * sizeof(PawnEntry), 0xcd)) << mask;
+    EXPECT_TRUE(filledWith(hash.table, n * sizeof(HashSlot), 0xab)) << mask;
+    EXPECT_TRUE(filledWith(hash.pawnTable, n * sizeof(PawnSlot), 0xcd)) << mask;
     EXPECT_TRUE(filledWith(hash.stale, n, 0x5a)) << mask;
   }
+}
+
+// What thread t stores in entry j of a threaded test: every field follows
+// from (t, j), and no two threads' scores differ in the low bits alone, so a
+// read that mixes two writes cannot pass for either.
+struct Write {
+  HashEntry fields;
+  std::unique_ptr<BitBoard> board;
+};
+
+Write writeOf(int t, int j) {
+  const int v = t * 4 + j;
+  Write w{HashEntry{}, std::make_unique<BitBoard>()};
+  BitBoard& b = *w.board;
+  b.hashKey = (uint32_t(t + 1) << 20) | uint32_t(j);
+  b.whiteShortCastle = v & 1;
+  b.blackShortCastle = (v >> 1) & 1;
+  b.whiteLongCastle = (v >> 2) & 1;
+  b.blackLongCastle = (v >> 3) & 1;
+  b.sideToMove = (v >> 4) & 1;
+  b.enPassantSquare = static_cast<int8_t>(v % 3 == 0 ? 0 : 41 + v % 8);
+  HashEntry& e = w.fields;
+  std::memcpy(&e.whiteShortCastle, &b.whiteShortCastle, 4);
+  e.key = b.hashKey;
+  e.score = static_cast<int16_t>(v * 977 - 15000);
+  e.depthLeft = static_cast<int8_t>(10 + j);  // equal depths always replace
+  e.searchColor = (v >> 2) & 1;
+  e.sideToMove = b.sideToMove;
+  e.enPassant = b.enPassantSquare;
+  e.moveFrom = static_cast<int8_t>(21 + v);
+  e.moveTo = static_cast<int8_t>(98 - v);
+  e.bound = static_cast<uint32_t>(v % 4);
+  return w;
+}
+
+bool sameFields(const HashEntry& a, const HashEntry& b) {
+  return std::memcmp(&a.whiteShortCastle, &b.whiteShortCastle, 8) == 0 && a.score == b.score &&
+         a.depthLeft == b.depthLeft && a.searchColor == b.searchColor && a.sideToMove == b.sideToMove &&
+         a.enPassant == b.enPassant && a.moveFrom == b.moveFrom && a.moveTo == b.moveTo && a.bound == b.bound;
+}
+
+// Eight threads store into and read the same four entries at once. A whole
+// read whose rights and key are one thread's must carry that write's fields;
+// a probe hands out the moves of the position it matched or none; a pawn
+// entry read is one write's.
+TEST(HashThreads, NoReadMixesTwoWrites) {
+  constexpr int kThreads = 8, kSlots = 4, kRounds = 20000;
+  testing::internal::CaptureStdout();
+  Hash hash(Hash::kMinMask);
+  testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(hash.ready());
+  std::vector<std::vector<Write>> writes(kThreads);
+  for (int t = 0; t < kThreads; ++t)
+    for (int j = 0; j < kSlots; ++j) writes[t].push_back(writeOf(t, j));
+  std::atomic<int> mixed{0}, wrongMoves{0}, mixedPawns{0};
+  std::atomic<long> wholeReads{0};
+
+  auto run = [&](int t) {
+    long whole = 0;
+    for (int round = 0; round < kRounds; ++round) {
+      for (int j = 0; j < kSlots; ++j) {
+        const HashEntry& mine = writes[t][j].fields;
+        hash.Insert(writes[t][j].board.get(), mine.depthLeft, mine.score, mine.searchColor, mine.moveFrom,
+                    mine.moveTo, mine.bound);
+        hash.pawnTable[j].store(PawnEntry{mine.score, uint8_t(mine.moveFrom), uint8_t(mine.moveTo), mine.key});
+
+        const HashEntry seen = hash.table[j].load();
+        const int owner = int(seen.key >> 20) - 1;
+        if ((seen.key & 0xfffff) == uint32_t(j) && owner >= 0 && owner < kThreads &&
+            std::memcmp(&seen.whiteShortCastle, &writes[owner][j].fields.whiteShortCastle, 8) == 0) {
+          ++whole;
+          if (!sameFields(seen, writes[owner][j].fields)) ++mixed;
+        }
+
+        const Write& other = writes[(t + round) % kThreads][j];
+        int16_t alpha = -100, beta = 100;
+        const ProbeResult r = hash.Probe(other.board.get(), other.fields.searchColor, 0, 1, alpha, beta);
+        const bool none = r.moveFrom == 0 && r.moveTo == 0;
+        if (!none && (r.moveFrom != other.fields.moveFrom || r.moveTo != other.fields.moveTo)) ++wrongMoves;
+
+        const PawnEntry pawn = hash.pawnTable[j].load();
+        const int pawnOwner = int(pawn.key >> 20) - 1;
+        if (pawnOwner < 0 || pawnOwner >= kThreads || pawn.score != writes[pawnOwner][j].fields.score ||
+            pawn.whiteFiles != uint8_t(writes[pawnOwner][j].fields.moveFrom))
+          ++mixedPawns;
+      }
+    }
+    wholeReads += whole;
+  };
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) threads.emplace_back(run, t);
+  for (std::thread& th : threads) th.join();
+
+  EXPECT_EQ(mixed.load(), 0);
+  EXPECT_EQ(wrongMoves.load(), 0);
+  EXPECT_EQ(mixedPawns.load(), 0);
+  EXPECT_GT(wholeReads.load(), 0);
+}
+
+// The sizes -h and UCI's Hash count: each doubles the tables, and the MB
+// announced for a size is what its three tables take, give or take 4%.
+TEST(HashSizes, MegabytesMatchTheTables) {
+  const size_t entryBytes = sizeof(HashSlot) + sizeof(PawnSlot) + 1;
+  EXPECT_EQ(hashMaskForSize(1), Hash::kMinMask);
+  EXPECT_EQ(megabytesOfMask(0xffff), 2) << "the tables the engine starts with";
+  for (int n = kSmallestHashSize; n <= kLargestHashSize; ++n) {
+    const int32_t mask = hashMaskForSize(n);
+    EXPECT_EQ(megabytesOfMask(mask), megabytesOfSize(n)) << n;
+    if (n >= 2) {
+      EXPECT_EQ(hashSizeForMegabytes(megabytesOfSize(n)), n) << n;
+      const double megabytes = double(uint64_t(mask) + 1) * entryBytes / (1 << 20);
+      EXPECT_NEAR(megabytes / megabytesOfSize(n), 1.0, 0.04) << n;
+    }
+  }
+  EXPECT_EQ(megabytesOfSize(kLargestHashSize), 4096);
 }
 
 std::string constructionOutput(int32_t mask, int failures, bool* ready, int32_t* finalMask) {

@@ -57,7 +57,8 @@ class EvalTest : public ::testing::Test {
     return evaluate();
   }
 
-  PawnEntry& pawnSlot() { return theHash->pawnTable[board->pawnHashKey & theHash->mask]; }
+  PawnEntry pawnEntry() const { return theHash->pawnTable[board->pawnHashKey & theHash->mask].load(); }
+  void setPawnEntry(const PawnEntry& e) { theHash->pawnTable[board->pawnHashKey & theHash->mask].store(e); }
 
   std::unique_ptr<BitBoard> board;
 };

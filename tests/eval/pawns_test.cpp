@@ -117,15 +117,15 @@ TEST_F(EvalTest, PawnTableKeepsThePhaseOfTheFirstProbe) {
   setup("Ke1 Pa2 ke8 qd8 ra8 rh8 nb8 bc8");
   evaluate();
   const uint32_t key = board->pawnHashKey;
-  EXPECT_EQ(pawnSlot().key, key);
-  EXPECT_EQ(pawnSlot().score, 37);
-  EXPECT_EQ(pawnSlot().whiteFiles, 0x01);
-  EXPECT_EQ(pawnSlot().blackFiles, 0x00);
+  EXPECT_EQ(pawnEntry().key, key);
+  EXPECT_EQ(pawnEntry().score, 37);
+  EXPECT_EQ(pawnEntry().whiteFiles, 0x01);
+  EXPECT_EQ(pawnEntry().blackFiles, 0x00);
 
   setup(kEndgame);
   ASSERT_EQ(board->pawnHashKey, key);
   EXPECT_EQ(evaluate(), kEndgameWithoutPawns + 37);
-  EXPECT_EQ(pawnSlot().score, 37);
+  EXPECT_EQ(pawnEntry().score, 37);
 
   theHash->clear();
   EXPECT_EQ(evaluate(), kEndgameWithoutPawns + 85);
@@ -133,24 +133,24 @@ TEST_F(EvalTest, PawnTableKeepsThePhaseOfTheFirstProbe) {
 
 TEST_F(EvalTest, PawnTableSlotClashRecomputesAndReplaces) {
   setup(kEndgame);
-  pawnSlot() = PawnEntry{999, 0xAA, 0x55, board->pawnHashKey ^ 0x80000000u};
+  setPawnEntry(PawnEntry{999, 0xAA, 0x55, board->pawnHashKey ^ 0x80000000u});
   EXPECT_EQ(evaluate(), kEndgameWithoutPawns + 85);
-  EXPECT_EQ(pawnSlot().key, board->pawnHashKey);
-  EXPECT_EQ(pawnSlot().score, 85);
-  EXPECT_EQ(pawnSlot().whiteFiles, 0x01);
-  EXPECT_EQ(pawnSlot().blackFiles, 0x00);
+  EXPECT_EQ(pawnEntry().key, board->pawnHashKey);
+  EXPECT_EQ(pawnEntry().score, 85);
+  EXPECT_EQ(pawnEntry().whiteFiles, 0x01);
+  EXPECT_EQ(pawnEntry().blackFiles, 0x00);
 }
 
 TEST_F(EvalTest, BypassNeitherReadsNorWritesThePawnTable) {
   setup(kEndgame);
   onInputThread = true;
   EXPECT_EQ(evaluate(), kEndgameWithoutPawns + 85);
-  EXPECT_EQ(pawnSlot().key, 0u);
-  EXPECT_EQ(pawnSlot().score, 0);
+  EXPECT_EQ(pawnEntry().key, 0u);
+  EXPECT_EQ(pawnEntry().score, 0);
 
-  pawnSlot() = PawnEntry{500, 0, 0, board->pawnHashKey};
+  setPawnEntry(PawnEntry{500, 0, 0, board->pawnHashKey});
   EXPECT_EQ(evaluate(), kEndgameWithoutPawns + 85);
-  EXPECT_EQ(pawnSlot().score, 500);
+  EXPECT_EQ(pawnEntry().score, 500);
   onInputThread = false;
   EXPECT_EQ(evaluate(), kEndgameWithoutPawns + 500);
 }
@@ -159,11 +159,11 @@ TEST_F(EvalTest, NoPawnsLeaveThePawnTableAlone) {
   // -2 (Kg1) + 5 (Qd4) against -2 (ke8) - 2 (qd8)
   setup("Kg1 Qd4 ke8 qd8");
   ASSERT_EQ(board->pawnHashKey, 0u);
-  pawnSlot() = PawnEntry{777, 0x01, 0x02, 0};
+  setPawnEntry(PawnEntry{777, 0x01, 0x02, 0});
   EXPECT_EQ(evaluate(), 7);
-  EXPECT_EQ(pawnSlot().score, 777);
-  EXPECT_EQ(pawnSlot().whiteFiles, 0x01);
-  EXPECT_EQ(pawnSlot().blackFiles, 0x02);
+  EXPECT_EQ(pawnEntry().score, 777);
+  EXPECT_EQ(pawnEntry().whiteFiles, 0x01);
+  EXPECT_EQ(pawnEntry().blackFiles, 0x02);
 }
 
 }  // namespace

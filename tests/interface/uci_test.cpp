@@ -15,6 +15,7 @@
 #include "positions/chessreader.h"
 #include "interface/session.h"
 #include "interface/uci.h"
+#include "board/hash.h"
 #include "board/boardsetup.h"
 #include "book/polyglot.h"
 #include "positions/tempdir.h"
@@ -191,7 +192,7 @@ TEST(InterfaceUci, HandshakeNamesTheEngineAndItsOptions) {
   const Lines expected = {
       "id name Quorvath 1.31",
       "id author the Quorvath developers",
-      "option name Hash type spin default 2 min 1 max 256",
+      "option name Hash type spin default 2 min 1 max 4096",
       "option name Clear Hash type button",
       "option name Ponder type check default false",
       "option name OwnBook type check default true",
@@ -411,7 +412,9 @@ TEST(InterfaceUciTexts, MateScoresInMovesAndHashSizes) {
   EXPECT_EQ(hashSizeForMegabytes(2), 3);
   EXPECT_EQ(hashSizeForMegabytes(3), 3);
   EXPECT_EQ(hashSizeForMegabytes(256), 10);
-  EXPECT_EQ(hashSizeForMegabytes(INT64_MAX), 10);
+  EXPECT_EQ(hashSizeForMegabytes(4095), 13);
+  EXPECT_EQ(hashSizeForMegabytes(4096), 14);
+  EXPECT_EQ(hashSizeForMegabytes(INT64_MAX), 14);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Single alfabeta nodes on the private board: mate and stalemate scores, the
 // stores, the null move and the reduced-depth search.
+#include <optional>
+
 #include "eval/evaluate.h"
 #include "search/searchfixture.h"
 
@@ -25,9 +27,11 @@ class SearchTree : public SearchFixture {
     theSearch->clock.start();
   }
 
-  const HashEntry* entry() const {
-    const HashEntry* e = &theHash->table[b->hashKey & theHash->mask];
-    return e->key == b->hashKey && e->depthLeft > 0 ? e : nullptr;
+  // The node's entry, or none.
+  std::optional<HashEntry> entry() const {
+    const HashEntry e = theHash->table[b->hashKey & theHash->mask].load();
+    if (e.key == b->hashKey && e.depthLeft > 0) return e;
+    return std::nullopt;
   }
 
   int16_t run(int16_t alpha, int16_t beta, bool nullFlag = false) {
@@ -46,13 +50,13 @@ class SearchTree : public SearchFixture {
 TEST_F(SearchTree, MatedNodeScoresPlyMinusMate) {
   node("R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", 3, 5);
   EXPECT_EQ(run(-30000, 30000), 3 - 30000);
-  EXPECT_EQ(entry(), nullptr);
+  EXPECT_FALSE(entry());
 }
 
 TEST_F(SearchTree, StalemateScoresZeroAndStoresNothing) {
   node("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 2, 4);
   EXPECT_EQ(run(-500, 500), 0);
-  EXPECT_EQ(entry(), nullptr);
+  EXPECT_FALSE(entry());
 }
 
 // Mate at ply 3 seen from ply 2 is 30000 - 3, stored relative to the node
@@ -60,8 +64,8 @@ TEST_F(SearchTree, StalemateScoresZeroAndStoresNothing) {
 TEST_F(SearchTree, MateScoreIsStoredRelativeToTheNode) {
   node("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 2, 4);
   EXPECT_EQ(run(-30000, 30000), 30000 - 3);
-  const HashEntry* e = entry();
-  ASSERT_NE(e, nullptr);
+  const std::optional<HashEntry> e = entry();
+  ASSERT_TRUE(e);
   EXPECT_EQ(e->bound, EXACT);
   EXPECT_EQ(e->score, 30000 - 2);
   EXPECT_EQ(e->depthLeft, 4);
@@ -72,8 +76,8 @@ TEST_F(SearchTree, MateScoreIsStoredRelativeToTheNode) {
 TEST_F(SearchTree, FailHighStoresAClampedLowerBound) {
   node("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 2, 4);
   EXPECT_EQ(run(-100, 25000), 25000);
-  const HashEntry* e = entry();
-  ASSERT_NE(e, nullptr);
+  const std::optional<HashEntry> e = entry();
+  ASSERT_TRUE(e);
   EXPECT_EQ(e->bound, LOWER);
   EXPECT_EQ(e->score, 2000);
   EXPECT_EQ(e->depthLeft, 2);
@@ -98,8 +102,8 @@ TEST_F(SearchTree, NullMoveConditions) {
   for (const Case& c : cases) {
     node(c.fen, c.ply, c.ply + 3);
     EXPECT_EQ(run(-100, 100, c.nullFlag), 100) << c.why;
-    const HashEntry* e = entry();
-    ASSERT_NE(e, nullptr) << c.why;
+    const std::optional<HashEntry> e = entry();
+    ASSERT_TRUE(e) << c.why;
     EXPECT_EQ(e->bound, LOWER) << c.why;
     EXPECT_EQ(e->moveFrom == 0 && e->moveTo == 0, c.expectNull) << c.why;
   }
