@@ -252,7 +252,9 @@ bool applyLimits(GoRequest& r, int64_t overhead, bool ponderOption) {
     clock.movesToGo = r.movesToGo.value_or(0);
     clock.overhead = overhead;
     clock.ponder = ponderOption;
-    l.moveMillis = std::min(l.moveMillis, uciMoveBudget(clock));
+    const MoveTime t = uciMoveTime(clock);
+    l.moveMillis = std::min(l.moveMillis, t.hardMillis);
+    l.softMillis = std::min(l.softMillis, t.softMillis);
   }
   l.infinite = r.infinite;
   return r.clockLeft || r.moveTime || r.depth || r.nodes || r.mate;

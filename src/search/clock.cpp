@@ -53,29 +53,52 @@ namespace {
 
 // UCI: the moves a clock is shared out over when no control is nearer.
 constexpr int64_t kHorizonMoves = 50;
-// In sudden death the overhead of this many moves stays in reserve: once
-// the share is spent, that many more moves can still be made at the lowest
-// budget. 150-move games on 10 seconds need the room.
-constexpr int64_t kReserveMoves = 100;
+// Without a control in sight, the overhead that the increments do not pay
+// is kept back for this many moves: 150-move games in sudden death, or on
+// an increment below the overhead, then still fit.
+constexpr int64_t kOverheadMoves = 80;
+// This part of the clock is never planned for, so that a clock that falls
+// keeps shrinking the budgets before it is empty.
+constexpr int64_t kReserveDivisor = 10;
 // Never more than this share of the clock on one move.
 constexpr int64_t kLargestShareDivisor = 2;
+// No new iteration past this part of the hard limit: the next one takes
+// longer than all before it.
+constexpr int32_t kSoftDivisor = 2;
 
 }  // namespace
 
-// The remaining time, plus the increments still to come, less the overhead
-// kept in reserve, is shared out evenly. With the control in sight the
-// reserve is the overhead of the moves up to it (and two more).
-int32_t uciMoveBudget(const UciClock& c) {
+// What this move may take is the clock less its own overhead. Each move to
+// come within the horizon adds its increment less its overhead; the loss of
+// those whose increment is below the overhead is kept back, with a tenth of
+// the clock, and the rest is shared out evenly. With the control in sight
+// the moves up to it are the horizon.
+MoveTime uciMoveTime(const UciClock& c) {
   const int64_t overhead = std::clamp<int64_t>(c.overhead, 0, INT32_MAX);
-  const int64_t left = std::min<int64_t>(c.timeLeft, INT32_MAX);
   const int64_t increment = std::clamp<int64_t>(c.increment, 0, INT32_MAX);
+  const int64_t available = std::min<int64_t>(c.timeLeft, INT32_MAX) - overhead;
+  if (available <= 0) return {};
   const int64_t moves = c.movesToGo > 0 ? std::min(c.movesToGo, kHorizonMoves) : kHorizonMoves;
-  const int64_t reserve = c.movesToGo > 0 ? moves + 2 : kReserveMoves;
-  const int64_t pool = left + increment * (moves - 1) - overhead * reserve;
-  if (pool <= 0 || left <= overhead) return 0;
-  int64_t budget = pool / moves;
+  const int64_t paidMoves = c.movesToGo > 0 ? std::min(c.movesToGo, kOverheadMoves) : kOverheadMoves;
+  const int64_t pool = available - available / kReserveDivisor + (moves - 1) * std::max<int64_t>(increment - overhead, 0) -
+                       (paidMoves - 1) * std::max<int64_t>(overhead - increment, 0);
+  int64_t hard = std::max<int64_t>(pool / moves, 0);
   // A ponder hit costs nothing: a little more for the moves that are searched.
-  if (c.ponder) budget += budget / 4;
-  budget = std::min(budget, (left - overhead) / kLargestShareDivisor);
-  return static_cast<int32_t>(budget);
+  if (c.ponder) hard += hard / 4;
+  hard = std::min(hard, available / kLargestShareDivisor);
+  const int32_t hardMillis = static_cast<int32_t>(hard);
+  return {hardMillis / kSoftDivisor, hardMillis};
+}
+
+int32_t uciMoveBudget(const UciClock& c) { return uciMoveTime(c).hardMillis; }
+
+MoveTime sharedClockMoveTime(int32_t centisLeft, int32_t incrementSeconds, int movesPerControl, int movesMade,
+                             int32_t overheadMillis, bool ponder) {
+  UciClock c;
+  c.timeLeft = int64_t{centisLeft} * 10;
+  c.increment = int64_t{incrementSeconds} * 1000;
+  if (movesPerControl > 0) c.movesToGo = movesPerControl - std::max(movesMade, 0) % movesPerControl;
+  c.overhead = overheadMillis;
+  c.ponder = ponder;
+  return uciMoveTime(c);
 }

@@ -4,6 +4,7 @@
 #ifndef QUORVATH_CLOCK_H
 #define QUORVATH_CLOCK_H
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <climits>
@@ -43,9 +44,67 @@ struct UciClock {
   bool ponder = false;    // the GUI ponders: some of the replies will be ponder hits
 };
 
-// Milliseconds for the search of one move, 0 when the clock is (nearly)
-// empty: the search then completes its first iteration only.
+// The time a move's search may take, in milliseconds. The search must stop
+// by hardMillis; it starts no new iteration once softMillis have gone, since
+// that iteration would most likely be cut off. 0 and 0 when the clock is
+// (nearly) empty: the search then completes its first iteration only.
+struct MoveTime {
+  int32_t softMillis = 0;
+  int32_t hardMillis = 0;
+};
+
+MoveTime uciMoveTime(const UciClock& clock);
+
+// The hard limit of uciMoveTime, for callers that know one limit only.
 int32_t uciMoveBudget(const UciClock& clock);
+
+// The UCI rule on xboard's figures ("time" in centiseconds, the increment of
+// "level" in seconds, its moves per control, 0 for sudden death), movesMade
+// being the moves this side has made in the game.
+MoveTime sharedClockMoveTime(int32_t centisLeft, int32_t incrementSeconds, int movesPerControl, int movesMade,
+                             int32_t overheadMillis, bool ponder = false);
+
+// A game on a UCI clock without an engine, to try a clock rule: each move
+// searches spend(clock) ms and loses `lost` more outside the search; the
+// increment comes after the move, and a new control's time after its last.
+struct ClockControl {
+  int64_t base = 0, increment = 0;
+  int64_t movesPerControl = 0;  // 0 for sudden death
+  int moves = 0;
+};
+
+struct ClockGame {
+  int64_t finalClock = 0;
+  int64_t lowestClock = 0;  // after a move, before its increment
+  int64_t searched = 0;     // ms of search over the game
+  int flaggedAt = 0;        // the move that overdrew the clock, 0 if none
+};
+
+template <typename Spend>
+ClockGame playClockGame(const ClockControl& c, int64_t overhead, int64_t lost, Spend spend) {
+  ClockGame g;
+  int64_t left = c.base;
+  g.lowestClock = left;
+  for (int move = 0; move < c.moves; ++move) {
+    UciClock clock;
+    clock.timeLeft = left;
+    clock.increment = c.increment;
+    clock.movesToGo = c.movesPerControl ? c.movesPerControl - move % c.movesPerControl : 0;
+    clock.overhead = overhead;
+    const int64_t used = spend(clock);
+    g.searched += used;
+    left -= used + lost;
+    g.lowestClock = std::min(g.lowestClock, left);
+    if (left < 0 && g.flaggedAt == 0) g.flaggedAt = move + 1;
+    left += c.increment;
+    if (clock.movesToGo == 1) left += c.base;
+  }
+  g.finalClock = left;
+  return g;
+}
+
+// One search's clock: when it started, its limit and whether the limit ended
+// the search.
 
 // One search's clock: when it started, its limits and whether a limit ended
 // the search. The start may be moved by another thread (a ponder hit counts

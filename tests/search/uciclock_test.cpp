@@ -2,35 +2,25 @@
 // when each move loses as much again as the move overhead outside the search.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "search/clock.h"
 
 namespace {
 
 struct Control {
   const char* name;
-  int64_t base, increment;
-  int64_t movesToGo;  // per control; 0 for sudden death
-  int moves;
+  ClockControl clock;
 };
 
 // The lowest the clock falls, each move costing its budget, plus up to one
 // 1024-node clock check (some 2 ms), plus `lost` outside the search.
 int64_t lowestClock(const Control& c, int64_t overhead, int64_t lost) {
-  int64_t left = c.base, lowest = c.base;
-  for (int move = 0; move < c.moves; ++move) {
-    UciClock clock;
-    clock.timeLeft = left;
-    clock.increment = c.increment;
-    clock.movesToGo = c.movesToGo ? c.movesToGo - move % c.movesToGo : 0;
-    clock.overhead = overhead;
-    const int32_t budget = uciMoveBudget(clock);
-    EXPECT_GE(budget, 0);
-    left -= budget + 2 + lost;
-    lowest = std::min(lowest, left);
-    left += c.increment;
-    if (c.movesToGo && clock.movesToGo == 1) left += c.base;
-  }
-  return lowest;
+  return playClockGame(c.clock, overhead, 2 + lost, [](const UciClock& clock) {
+           const int32_t budget = uciMoveBudget(clock);
+           EXPECT_GE(budget, 0);
+           return budget;
+         }).lowestClock;
 }
 
 TEST(UciClock, NeverLosesOnTimeWhenTheOverheadCoversTheLoss) {
@@ -71,6 +61,102 @@ TEST(UciClock, UsesTheIncrementAndSharesTheClock) {
   huge.increment = INT64_MAX;
   huge.movesToGo = INT64_MAX;
   EXPECT_GT(uciMoveBudget(huge), 0);
+}
+
+// A whole game on uciMoveTime: each move takes its soft limit and a random
+// part of the rest up to its hard limit (worst: all of it), then loses the
+// overhead outside the search.
+ClockGame playGame(const ClockControl& c, int64_t overhead, bool worst, unsigned seed) {
+  std::mt19937 random(seed);
+  return playClockGame(c, overhead, overhead, [&](const UciClock& clock) {
+    const MoveTime t = uciMoveTime(clock);
+    const int64_t span = t.hardMillis - t.softMillis;
+    return worst ? t.hardMillis : t.softMillis + static_cast<int64_t>(random() % (span + 1));
+  });
+}
+
+TEST(UciMoveTime, GamesNeverRunOutAndSpendTheIncrement) {
+  // 30 ms lost on each move against a 10 ms increment empties a 1 s clock in
+  // 50 moves whatever the budget, so that game loses no more than its
+  // increment.
+  const struct {
+    Control control;
+    int64_t overhead;
+  } games[] = {
+      {{"1 s + 10 ms", 1000, 10, 0, 150}, 10},     {{"2 s + 20 ms", 2000, 20, 0, 150}, 30},
+      {{"10 s + 100 ms", 10000, 100, 0, 150}, 30}, {{"1 min sudden death", 60000, 0, 0, 150}, 30},
+      {{"40 moves in 10 s", 10000, 0, 40, 150}, 30},
+  };
+  for (const auto& g : games) {
+    const ClockControl& c = g.control.clock;
+    // What the search could have had over the game: the clock and the
+    // increments, less every overhead.
+    const int64_t spendable = c.base + c.moves * (c.increment - g.overhead);
+    for (unsigned seed = 0; seed < 4; ++seed) {
+      const bool worst = seed == 0;
+      SCOPED_TRACE(std::string(g.control.name) + (worst ? ", every move to its hard limit" : ", seed " + std::to_string(seed)));
+      const ClockGame r = playGame(c, g.overhead, worst, seed);
+      EXPECT_EQ(r.flaggedAt, 0);
+      if (c.increment > 0) {
+        EXPECT_GT(2 * r.searched, spendable);
+        EXPECT_LT(3 * r.finalClock, c.base);
+      }
+    }
+  }
+}
+
+TEST(UciMoveTime, StaysWithinTheClockAfterTheOverhead) {
+  // Tiny, empty, overdrawn and ordinary clocks: the search always has time
+  // to answer after this move's overhead, and the soft limit comes first.
+  for (int64_t left : {-5, 0, 5, 31, 50, 300, 2000, 60000})
+    for (int64_t increment : {0, 10, 100, 1000})
+      for (int64_t movesToGo : {0, 1, 2, 40})
+        for (int64_t overhead : {0, 30, 1000})
+          for (bool ponder : {false, true}) {
+            UciClock c;
+            c.timeLeft = left;
+            c.increment = increment;
+            c.movesToGo = movesToGo;
+            c.overhead = overhead;
+            c.ponder = ponder;
+            const MoveTime t = uciMoveTime(c);
+            SCOPED_TRACE(std::to_string(left) + " ms, +" + std::to_string(increment) + ", " + std::to_string(movesToGo) +
+                         " to go, overhead " + std::to_string(overhead));
+            EXPECT_GE(t.softMillis, 0);
+            EXPECT_LE(t.softMillis, t.hardMillis);
+            EXPECT_LE(t.hardMillis, std::max<int64_t>((left - overhead) / 2, 0));
+            EXPECT_EQ(uciMoveBudget(c), t.hardMillis);
+          }
+}
+
+TEST(UciMoveTime, ChargesTheOverheadOnceWhenTheIncrementPaysForIt) {
+  UciClock c;
+  c.timeLeft = 60000;
+  c.increment = 1000;
+  c.overhead = 0;
+  const MoveTime free = uciMoveTime(c);
+  c.overhead = 100;
+  const MoveTime charged = uciMoveTime(c);
+  EXPECT_LT(charged.hardMillis, free.hardMillis);
+  EXPECT_GE(charged.hardMillis, free.hardMillis - 100);
+}
+
+TEST(UciMoveTime, SharedClockReadsXboardFigures) {
+  // "level 40 5 0", "time 30000": the control's last move may take much of
+  // the clock, the first of the next control a fortieth.
+  const MoveTime last = sharedClockMoveTime(30000, 0, 40, 39, 30);
+  const MoveTime first = sharedClockMoveTime(30000, 0, 40, 40, 30);
+  EXPECT_GT(last.hardMillis, 100000);
+  EXPECT_LT(first.hardMillis, 300000 / 40);
+  // "level 0 2 12": two minutes and 12 s a move, as UCI would give it.
+  UciClock uci;
+  uci.timeLeft = 120000;
+  uci.increment = 12000;
+  uci.overhead = 30;
+  const MoveTime increment = sharedClockMoveTime(12000, 12, 0, 7, 30);
+  EXPECT_EQ(increment.hardMillis, uciMoveTime(uci).hardMillis);
+  EXPECT_EQ(increment.softMillis, uciMoveTime(uci).softMillis);
+  EXPECT_EQ(sharedClockMoveTime(-50, 0, 0, 3, 30).hardMillis, 0);
 }
 
 }  // namespace
