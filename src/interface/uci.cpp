@@ -19,9 +19,12 @@
 
 #include "board/output.h"
 #include "book/book.h"
+#include "book/bookplaces.h"
 #include "interface/interfac.h"
+#include "moves/movewords.h"
 #include "moves/rules.h"
 #include "positions/chessreader.h"
+#include "positions/fenstrict.h"
 #include "search/search.h"
 
 namespace {
@@ -85,14 +88,6 @@ std::string moveText(const Move& m) {
   return s;
 }
 
-// The legal move of the board whose coordinate text is `text`, or null.
-std::unique_ptr<Move> legalMoveNamed(BitBoard* board, const std::string& text) {
-  std::unique_ptr<MoveList> legal(getLegalMoves(board));
-  for (MoveNode* n = legal->head; n; n = n->next)
-    if (moveText(*n->move) == text) return std::make_unique<Move>(*n->move);
-  return nullptr;
-}
-
 // The thinking line of an iteration in UCI's shape (on the search's thread).
 void uciIterationLine(const Search& s, int16_t score) {
   const long long nodes = static_cast<long long>(s.nodes);
@@ -138,6 +133,10 @@ class UciSession {
   int64_t overhead_ = kDefaultOverhead;
   // The running search is a "go ponder" that no "ponderhit" has turned yet.
   bool ponderSearch_ = false;
+  // The last "position" was refused: the GUI's position is not the board's.
+  bool positionRefused_ = false;
+  // The full-move number of the board a "position" set up.
+  int moveNumber_ = 1;
 
   bool readLine(std::string& line);
   bool execute(const Words& words);
@@ -146,6 +145,7 @@ class UciSession {
   void setNamedOption(const std::string& name, const std::string& value, bool hasValue);
   void newGame();
   void position(const Words& words);
+  void noteRefusedPosition();
   void go(const Words& words);
   void ponderHit();
   void stop();
@@ -251,7 +251,7 @@ void UciSession::setNamedOption(const std::string& name, const std::string& valu
   } else if (name == "ownbook" && isCheck) {
     ownBook_ = flag == "true";
   } else if (name == "bookfile" && hasValue) {
-    ui_.chooseBook(value);
+    ui_.chooseBook(bookOfOptionValue(value));
   } else if (name == "move overhead" && isNumber) {
     overhead_ = std::clamp<int64_t>(number, 0, kLargestOverhead);
     if (overhead_ != number) infoString("Move Overhead set to " + std::to_string(overhead_));
@@ -268,35 +268,51 @@ void UciSession::newGame() {
 
 // position startpos|fen <FEN> [moves m1 m2 ...]: the whole command or nothing.
 void UciSession::position(const Words& words) {
+  // Until the command proves whole: any refusal leaves the GUI's position
+  // and the board apart.
+  positionRefused_ = true;
   if (refuseWhileSearching("position")) return;
   const auto movesAt = std::find(words.begin(), words.end(), "moves");
   const size_t m = static_cast<size_t>(movesAt - words.begin());
-  std::string fen;
-  if (words.size() > 1 && words[1] == "startpos") {
-    fen = kStartFen;
-    if (m > 2) infoString("ignored: " + joined(words, 2, m));
+  const bool startpos = words.size() > 1 && words[1] == "startpos";
+  Words fields;
+  size_t fenEnd = 2;
+  if (startpos) {
+    fields = splitWords(kStartFen);
   } else if (words.size() > 1 && words[1] == "fen") {
-    fen = joined(words, 2, m);
+    fields.assign(words.begin() + 2, movesAt);
+    fields.resize(fenWordCount(fields));
+    fenEnd += fields.size();
   } else {
     infoString("position ignored: expected startpos or fen");
     return;
   }
+  if (fenEnd < m) {
+    infoString("position ignored: words after the " + std::string(startpos ? "startpos" : "FEN") +
+               " that are not moves: " + joined(words, fenEnd, m));
+    return;
+  }
+  const std::string fen = joined(fields, 0, fields.size());
   std::unique_ptr<BitBoard> start(new BitBoard());
   start->initBoard();
-  const char* fault = setupFromFen(start.get(), fen.c_str()) ? positionFault(start.get()) : "not a FEN";
-  if (fault) {
-    infoString("position ignored: bad FEN (" + std::string(fault) + "): " + fen);
+  std::string fault = strictFenFault(fields);
+  if (fault.empty() && !setupFromFen(start.get(), fen.c_str())) fault = "not a FEN";
+  if (const char* placed = fault.empty() ? positionFault(start.get()) : nullptr) fault = placed;
+  if (!fault.empty()) {
+    infoString("position ignored: bad FEN (" + fault + "): " + fen);
     return;
   }
   start->plyCount = 0;
   std::unique_ptr<BitBoard> walk(new BitBoard(*start));
   std::vector<Move> moves;
+  int moveNumber = fenMoveNumber(fields);
   for (size_t i = m + 1; i < words.size(); ++i) {
-    std::unique_ptr<Move> move = legalMoveNamed(walk.get(), words[i]);
+    std::unique_ptr<Move> move = legalMoveOfWord(walk.get(), words[i]);
     if (!move) {
       infoString("position ignored: illegal move " + words[i]);
       return;
     }
+    if (walk->sideToMove == BLACK) ++moveNumber;
     moves.push_back(*move);
     walk->MakeMove(move.get());
   }
@@ -304,6 +320,17 @@ void UciSession::position(const Words& words) {
   theSearch->restartRecord();
   for (const Move& move : moves) theSearch->makeMove(new Move(move), ui_.board);
   positionGiven_ = true;
+  positionRefused_ = false;
+  moveNumber_ = moveNumber;
+}
+
+// Each "go" starts here: after a refused "position" the GUI shows another
+// position than the one searched, so the go names it.
+void UciSession::noteRefusedPosition() {
+  if (!positionRefused_) return;
+  // Without a position since ucinewgame the board is the start, move 1.
+  infoString("the last position command was refused: searching " +
+             fenOfBoard(*ui_.board, positionGiven_ ? moveNumber_ : 1));
 }
 
 struct GoRequest {
@@ -376,6 +403,7 @@ bool applyLimits(const GoRequest& r, int64_t overhead) {
 }
 
 void UciSession::go(const Words& words) {
+  noteRefusedPosition();
   if (searchRunning()) {
     infoString("go while searching: the running search is stopped first");
     stop();
