@@ -27,6 +27,8 @@ std::vector<std::string> bookPlaces(const std::string& executableFolder) {
   return places;
 }
 
+std::string bookOfOptionValue(const std::string& value) { return value == kBookFileName ? "" : value; }
+
 std::string executableFolder() {
   char path[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);

@@ -16,6 +16,12 @@ extern const char* const kNoBook;
 // executable folder only the first and the last.
 std::vector<std::string> bookPlaces(const std::string& executableFolder);
 
+// The book a UCI BookFile value asks for, as OpeningBook::choose takes it.
+// The advertised default, the bare file name, means the usual places, as does
+// an empty value: GUIs send the default back at every start, and the book of
+// the working folder that it names is the first of those places anyway.
+std::string bookOfOptionValue(const std::string& value);
+
 // The folder of the running program, or "" when the system does not say.
 std::string executableFolder();
 

@@ -38,6 +38,7 @@ bool readFile(const char* path, std::string& bytes, std::string& reason) {
     reason = tooLarge;
     return false;
   }
+  bytes.reserve(std::size_t(size));
   char chunk[65536];
   std::size_t n;
   // The bound holds even for a file that grows while it is read.
@@ -60,14 +61,14 @@ void OpeningBook::load(const char* path) {
   try {
     loadEntries(path);
   } catch (const std::bad_alloc&) {
-    entries_.clear();
-    entries_.shrink_to_fit();
+    release();
     note(path, "there is not enough memory to read it");
   }
 }
 
 void OpeningBook::loadEntries(const char* path) {
-  entries_.clear();
+  // The old book goes first: two large books at once could exhaust memory.
+  release();
   std::string bytes;
   std::string reason;
   if (!readFile(path, bytes, reason)) {
@@ -81,6 +82,9 @@ void OpeningBook::loadEntries(const char* path) {
     return;
   }
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  // Exactly the room the book needs: growing by doubling would keep up to
+  // twice its size for as long as it is in play.
+  entries_.reserve(bytes.size() / kBookEntryBytes);
   for (std::size_t at = 0; at < bytes.size(); at += kBookEntryBytes) entries_.push_back(bookEntryAt(data + at));
   // Lookups halve the entries; a book some tool left unsorted still works.
   if (!std::is_sorted(entries_.begin(), entries_.end(), byKey))
@@ -97,8 +101,12 @@ void OpeningBook::choose(const std::string& name) {
   reload();
 }
 
+// clear() keeps the vector's room: a dropped book of hundreds of MB would
+// stay in memory.
+void OpeningBook::release() { std::vector<BookEntry>().swap(entries_); }
+
 void OpeningBook::reload() {
-  entries_.clear();
+  release();
   if (chosen_ == kNoBook) return;
   if (chosen_.empty()) {
     const std::string found = firstRegularFile(bookPlaces(executableFolder()));

@@ -32,6 +32,9 @@ class OpeningBook {
   void load(const char* path);
 
   std::size_t size() const { return entries_.size(); }
+  // The entries the book's memory has room for: size() of the book in play,
+  // nothing once it is dropped.
+  std::size_t capacity() const { return entries_.capacity(); }
   // The entries of a position key, in the file's order.
   std::vector<BookEntry> entriesFor(uint64_t key) const;
 
@@ -43,6 +46,7 @@ class OpeningBook {
 
  private:
   void loadEntries(const char* path);
+  void release();
   void note(const char* path, const char* why) const;
   std::vector<BookEntry> entries_;
   std::string chosen_;

@@ -23,10 +23,13 @@
 
 #include "board/output.h"
 #include "book/book.h"
+#include "book/bookplaces.h"
 #include "interface/interfac.h"
 #include "interface/xboardsearch.h"
+#include "moves/movewords.h"
 #include "moves/rules.h"
 #include "positions/chessreader.h"
+#include "positions/fenstrict.h"
 #include "search/search.h"
 
 namespace {
@@ -72,14 +75,6 @@ bool parseNumber(const std::string& word, int64_t& value) {
 }
 
 std::string moveText(const Move& m) { return m.toCoordinates(); }
-
-// The legal move of the board whose coordinate text is `text`, or null.
-std::unique_ptr<Move> legalMoveNamed(BitBoard* board, const std::string& text) {
-  std::unique_ptr<MoveList> legal(getLegalMoves(board));
-  for (MoveNode* n = legal->head; n; n = n->next)
-    if (moveText(*n->move) == text) return std::make_unique<Move>(*n->move);
-  return nullptr;
-}
 
 // Info lines in UCI's shape, on the search's thread.
 class UciLines : public SearchListener {
@@ -289,6 +284,10 @@ class UciSession {
   std::atomic<bool> ponderSearch_{false};
   UciLines lines_;
   UciSearcher searcher_;
+  // The last "position" was refused: the GUI's position is not the board's.
+  bool positionRefused_ = false;
+  // The full-move number of the board a "position" set up.
+  int moveNumber_ = 1;
 
   bool execute(const Words& words);
   void identify();
@@ -296,6 +295,7 @@ class UciSession {
   void setNamedOption(const std::string& name, const std::string& value, bool hasValue);
   void newGame();
   void position(const Words& words);
+  void noteRefusedPosition();
   void go(const Words& words);
   std::string search(const GoRequest& request);
   void ponderHit();
@@ -320,7 +320,7 @@ UciSession::UciSession(InterfaceX& ui) : ui_(ui) {
       {"OwnBook", UciOption::kCheck, fixed("true"), 0, 0,
        [this, flag](const std::string& v, int64_t) { ownBook_ = flag(v); }},
       {"BookFile", UciOption::kString, fixed(kBookFileName), 0, 0,
-       [this](const std::string& v, int64_t) { ui_.chooseBook(v); }},
+       [this](const std::string& v, int64_t) { ui_.chooseBook(bookOfOptionValue(v)); }},
       {"Move Overhead", UciOption::kSpin, fixed(std::to_string(kDefaultOverhead)), 0, kLargestOverhead,
        [this](const std::string&, int64_t ms) { overhead_ = ms; }},
   };
@@ -428,35 +428,51 @@ void UciSession::newGame() {
 
 // position startpos|fen <FEN> [moves m1 m2 ...]: the whole command or nothing.
 void UciSession::position(const Words& words) {
+  // Until the command proves whole: any refusal leaves the GUI's position
+  // and the board apart.
+  positionRefused_ = true;
   if (refuseWhileSearching("position")) return;
   const auto movesAt = std::find(words.begin(), words.end(), "moves");
   const size_t m = static_cast<size_t>(movesAt - words.begin());
-  std::string fen;
-  if (words.size() > 1 && words[1] == "startpos") {
-    fen = kStartFen;
-    if (m > 2) infoString("ignored: " + joined(words, 2, m));
+  const bool startpos = words.size() > 1 && words[1] == "startpos";
+  Words fields;
+  size_t fenEnd = 2;
+  if (startpos) {
+    fields = splitWords(kStartFen);
   } else if (words.size() > 1 && words[1] == "fen") {
-    fen = joined(words, 2, m);
+    fields.assign(words.begin() + 2, movesAt);
+    fields.resize(fenWordCount(fields));
+    fenEnd += fields.size();
   } else {
     infoString("position ignored: expected startpos or fen");
     return;
   }
+  if (fenEnd < m) {
+    infoString("position ignored: words after the " + std::string(startpos ? "startpos" : "FEN") +
+               " that are not moves: " + joined(words, fenEnd, m));
+    return;
+  }
+  const std::string fen = joined(fields, 0, fields.size());
   std::unique_ptr<BitBoard> start(new BitBoard());
   start->initBoard();
-  const char* fault = setupFromFen(start.get(), fen.c_str()) ? positionFault(start.get()) : "not a FEN";
-  if (fault) {
-    infoString("position ignored: bad FEN (" + std::string(fault) + "): " + fen);
+  std::string fault = strictFenFault(fields);
+  if (fault.empty() && !setupFromFen(start.get(), fen.c_str())) fault = "not a FEN";
+  if (const char* placed = fault.empty() ? positionFault(start.get()) : nullptr) fault = placed;
+  if (!fault.empty()) {
+    infoString("position ignored: bad FEN (" + fault + "): " + fen);
     return;
   }
   start->plyCount = 0;
   std::unique_ptr<BitBoard> walk(new BitBoard(*start));
   std::vector<Move> moves;
+  int moveNumber = fenMoveNumber(fields);
   for (size_t i = m + 1; i < words.size(); ++i) {
-    std::unique_ptr<Move> move = legalMoveNamed(walk.get(), words[i]);
+    std::unique_ptr<Move> move = legalMoveOfWord(walk.get(), words[i]);
     if (!move) {
       infoString("position ignored: illegal move " + words[i]);
       return;
     }
+    if (walk->sideToMove == BLACK) ++moveNumber;
     moves.push_back(*move);
     walk->MakeMove(move.get());
   }
@@ -464,9 +480,21 @@ void UciSession::position(const Words& words) {
   theSearch->restartRecord();
   for (const Move& move : moves) theSearch->makeMove(new Move(move), ui_.board);
   positionGiven_ = true;
+  positionRefused_ = false;
+  moveNumber_ = moveNumber;
+}
+
+// Each "go" starts here: after a refused "position" the GUI shows another
+// position than the one searched, so the go names it.
+void UciSession::noteRefusedPosition() {
+  if (!positionRefused_) return;
+  // Without a position since ucinewgame the board is the start, move 1.
+  infoString("the last position command was refused: searching " +
+             fenOfBoard(*ui_.board, positionGiven_ ? moveNumber_ : 1));
 }
 
 void UciSession::go(const Words& words) {
+  noteRefusedPosition();
   if (searcher_.busy()) {
     infoString("go while searching: the running search is stopped first");
     stop();

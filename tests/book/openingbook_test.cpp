@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board/boardsetup.h"
+#include "book/bookplaces.h"
 #include "book/openingbook.h"
 #include "positions/tempdir.h"
 
@@ -95,6 +96,35 @@ TEST(OpeningBookTest, MissingOrDamagedFilesGiveAnEmptyBook) {
     book.load(path.c_str());
     EXPECT_EQ(book.size(), 0u);
     EXPECT_EQ(picked(book, board.get()), "none");
+  }
+}
+
+// A book dropped or replaced gives its memory back: only the book in play
+// takes room, and no more than its entries.
+TEST(OpeningBookTest, ADroppedBookFreesItsMemory) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  std::string large;
+  for (uint64_t key = 0; key < 5000; ++key) appendBookEntry(large, {key, codeOf("e2e4"), 1, 0});
+  const std::string largePath = dir.write("large.obk", large);
+  const std::string smallPath = dir.write("small.obk", bookOf({{1, codeOf("e2e4"), 1, 0}}));
+  OpeningBook book;
+  const struct {
+    const char* then;
+    std::size_t entries;
+  } steps[] = {{"none", 0}, {"small", 1}, {"missing", 0}, {"odd", 0}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.then);
+    book.choose(largePath);
+    ASSERT_EQ(book.size(), 5000u);
+    EXPECT_EQ(book.capacity(), 5000u);
+    const std::string then = step.then;
+    if (then == "none") book.choose(kNoBook);
+    else if (then == "small") book.choose(smallPath);
+    else if (then == "missing") book.load((dir.path() + "/missing.obk").c_str());
+    else book.load(dir.write("odd.obk", "12345").c_str());
+    EXPECT_EQ(book.size(), step.entries);
+    EXPECT_EQ(book.capacity(), step.entries);
   }
 }
 
