@@ -16,12 +16,24 @@ int32_t xboardBudget(const Search& s, const BitBoard& game) {
   }
 }
 
+namespace {
+// What a move loses outside the search under the shared clock, as UCI's
+// default Move Overhead.
+constexpr int32_t kSharedClockOverhead = 30;
+}  // namespace
+
 SearchLimits xboardRequest(const Search& s, const BitBoard& game) {
   SearchLimits limits;
   const ThinkMode mode = s.thinkMode;
   // "sd 0" or below still searches one iteration, so there is a move to play.
   if (mode == FIXED_DEPTH) limits.depth = s.maxDepth;
   limits.moveMillis = xboardBudget(s, game);
+  if (s.sharedClock && mode == ON_CLOCK && limits.moveMillis != kNoTimeLimit) {
+    const MoveTime t = sharedClockMoveTime(s.timeLeft, s.levelIncrementCentis / 100, s.levelMoves,
+                                           s.gameMoves->count / 2, kSharedClockOverhead, s.ponderEnabled);
+    limits.moveMillis = t.hardMillis;
+    limits.softMillis = t.softMillis;
+  }
   // The book answers only the engine's own move under the clock or a fixed
   // time; fixed depth, analysis, pondering and test runs always search, so
   // their results do not depend on a book.

@@ -12,6 +12,7 @@
 #include "interface/interfac.h"
 #include "book/book.h"
 #include "board/hash.h"
+#include "search/search.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ class EngineObjects {
 };
 
 // Sets the engine up in objects and plays until "quit" or the end of input.
-void play(EngineObjects& objects, int32_t mask, bool ponderOff, const std::string& bookName) {
+void play(EngineObjects& objects, int32_t mask, bool ponderOff, const std::string& bookName, bool sharedClock) {
   const Hash& hash = objects.makeHash(mask);
   out::write(hash.startupText());
   // Without tables the search has nowhere to store anything: do not start.
@@ -93,14 +94,15 @@ void play(EngineObjects& objects, int32_t mask, bool ponderOff, const std::strin
     return;
   }
   if (ponderOff) ui->Easy();
+  theSearch->sharedClock = sharedClock;
   ui->Go();
 }
 
-int runEngine(int32_t mask, bool ponderOff, const std::string& bookName) {
+int runEngine(int32_t mask, bool ponderOff, const std::string& bookName, bool sharedClock) {
   printBanner();
   {
     EngineObjects objects;
-    play(objects, mask, ponderOff, bookName);
+    play(objects, mask, ponderOff, bookName, sharedClock);
   }
   out::flush();
   return 0;
@@ -113,6 +115,7 @@ void WriteParamHelp() {
   out::printfNoFlush("  [-h n] - sets the size of the hashtable n=1..10\n");
   out::printfNoFlush("  [-easy] - sets pondering off\n");
   out::printfNoFlush("  [-book file] - plays from this opening book, none for no book\n");
+  out::printfNoFlush("  [-clock shared] - budgets xboard clocks as UCI ones, with the increment\n");
   out::printfNoFlush("  [-createbook file] - creates an openingbook from file and writes it to\n");
   out::printf("                       Quorvath.obk\n");
   std::exit(0);
@@ -121,6 +124,7 @@ void WriteParamHelp() {
 int runQuorvath(int argc, char** argv) {
   int32_t mask = kDefaultMask;
   bool ponderOff = false;
+  bool sharedClock = false;
   std::string bookName;  // empty: the first book of the usual places
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
@@ -138,9 +142,13 @@ int runQuorvath(int argc, char** argv) {
       bookName = argv[++i];
     } else if (std::strcmp(arg, "-easy") == 0) {
       ponderOff = true;
+    } else if (std::strcmp(arg, "-clock") == 0) {
+      if (i + 1 >= argc || std::strcmp(argv[i + 1], "shared") != 0) WriteParamHelp();
+      sharedClock = true;
+      ++i;
     } else {
       WriteParamHelp();
     }
   }
-  return runEngine(mask, ponderOff, bookName);
+  return runEngine(mask, ponderOff, bookName, sharedClock);
 }

@@ -101,6 +101,9 @@ class Search {
   // clock (-clock shared) does.
   std::atomic<int32_t> levelMoves{0};
   std::atomic<int32_t> levelIncrementCentis{0};
+  // "-clock shared": the clock of "level" and "time" is budgeted by the UCI
+  // rule, with its increment, moves to the control and a soft limit.
+  std::atomic<bool> sharedClock{false};
   // "time" has given the clock since the last "st", "level" or "new": a
   // fixed time a move then never spends more than is left.
   std::atomic<bool> clockSent{false};

@@ -30,6 +30,7 @@ const Lines kBanner = {"Welcome to Quorvath v1.31 QX for X64", "Written by the Q
 const Lines kHelp = {"Quorvath parameters:", "  [-h n] - sets the size of the hashtable n=1..10",
                      "  [-easy] - sets pondering off",
                      "  [-book file] - plays from this opening book, none for no book",
+                     "  [-clock shared] - budgets xboard clocks as UCI ones, with the increment",
                      "  [-createbook file] - creates an openingbook from file and writes it to",
                      "                       Quorvath.obk"};
 const Lines kBookWritten = {"Creating Quorvath openingbook", "Parsing openings...",

@@ -150,3 +150,23 @@ TEST_F(SearchBudget, AnOverdrawnClockStillGivesAMove) {
 }
 
 }  // namespace
+
+// "-clock shared": the clock of "level" and "time" spends the increment and
+// gets a soft limit; without it the request is the usual budget alone.
+TEST_F(SearchBudget, SharedClockSpendsTheIncrement) {
+  theSearch->thinkMode = ON_CLOCK;
+  theSearch->timeLeft = 500;
+  theSearch->levelMoves = 0;
+  theSearch->levelIncrementCentis = 100;
+  theSearch->computerSide = game->sideToMove;
+  const SearchLimits usual = xboardRequest(*theSearch, *game);
+  EXPECT_EQ(usual.moveMillis, clockBudget(500, 0));
+  EXPECT_EQ(usual.softMillis, kNoTimeLimit);
+  theSearch->sharedClock = true;
+  const SearchLimits shared = xboardRequest(*theSearch, *game);
+  theSearch->sharedClock = false;
+  EXPECT_GT(shared.moveMillis, 4 * usual.moveMillis);
+  EXPECT_LT(shared.moveMillis, 2500);
+  EXPECT_LE(shared.softMillis, shared.moveMillis);
+  EXPECT_GT(shared.softMillis, 0);
+}
