@@ -503,6 +503,7 @@ void UciSession::go(const Words& words) {
   GoRequest r = parseGo(words, ui_.board->sideToMove);
   const bool limited = applyLimits(r, overhead_, ponderOption_);
   r.limits.bookAllowed = ownBook_ && r.onClockOnly();
+  r.limits.answerAlways = true;
   Search* s = theSearch;
   s->playSideToMove(ui_.board);
   ponderSearch_ = r.ponder;

@@ -96,7 +96,7 @@ void Search::Go(Move* result, BitBoard* gameBoard, const SearchLimits& limits, S
   ply = 0;
   clock.timeUp = false;
   abortSearch = false;
-  stopGraceOver = false;
+  stopGraceOver = !limits.answerAlways;
   searchFinished = false;
   nodes = 0;
   int16_t score = 0, bestScore = 0;
@@ -130,11 +130,17 @@ void Search::Go(Move* result, BitBoard* gameBoard, const SearchLimits& limits, S
       completedOne = true;
     }
   }
-  // Never an empty move where one can be played: a first iteration cut off
-  // leaves the best root move found so far, and an iteration whose root
-  // failed low leaves none.
-  if (!completedOne && pv[0][0].from != 0) *result = pv[0][0];
-  if (result->from == 0 && (completedOne || abortSearch)) firstLegalMove(board, result);
+  // A first iteration cut off by a limit leaves the best root move found so
+  // far (or the first legal one), so that a move comes in time; one stopped
+  // leaves none, unless the front end always answers.
+  const bool limitEnded = clock.timeUp || (nodeLimit > 0 && nodes >= nodeLimit);
+  if (!completedOne && (limitEnded || limits.answerAlways)) {
+    *result = pv[0][0];
+    if (result->from == 0) firstLegalMove(board, result);
+  }
+  // Never an empty move once an iteration has completed: the move would be
+  // played when the clock or the depth limit ends the search.
+  if (completedOne && result->from == 0) firstLegalMove(board, result);
 
   if (!ponderEnabled) {
     if (score > stopScoreHigh)

@@ -22,6 +22,10 @@ struct SearchLimits {
   bool infinite = false;
   // The opening book may answer instead of a search.
   bool bookAllowed = false;
+  // The front end answers every search with a move (UCI): a stop lets a
+  // quick first iteration finish, and a first iteration cut off by a stop
+  // leaves its best root move so far, as one cut off by a limit does.
+  bool answerAlways = false;
   // When the request was read: the clock counts from here.
   int64_t startMillis = nowMillis();
 

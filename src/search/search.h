@@ -204,8 +204,9 @@ class Search {
   // True when the search has to unwind: stopped, quitting, or past a limit.
   // The clock is read only every 1024 searched moves, and never while
   // pondering or analysing, which have no time limit. Every limit can end
-  // every iteration, the first included; a stop request lets the first
-  // iteration finish if it is quick, so that the move answered was searched.
+  // every iteration, the first included; for a front end that always
+  // answers, a stop request lets the first iteration finish if it is quick,
+  // so that the move answered was searched.
   // Inline: it runs after every searched move.
   bool boundaryAbort() {
     if (const uint8_t raised = stopBits.load()) {

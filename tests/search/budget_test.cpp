@@ -131,9 +131,9 @@ TEST_F(SearchBudget, GoSetsTheLimitAndSdRunsItsIterations) {
   EXPECT_NE(timed.from, 0);
 }
 
-// The first iteration is never cut short by the clock, so even an overdrawn
-// clock gives a move to play. Its first iteration here takes more than 1024
-// searched moves, where the clock is first read.
+// An overdrawn clock gives a move to play: the first iteration, which here
+// takes more than 1024 searched moves, where the clock is first read, leaves
+// its best root move so far when the clock cuts it off.
 TEST_F(SearchBudget, AnOverdrawnClockStillGivesAMove) {
   setFen("r2q1rk1/pP1p2pp/Q4n2/bbp1p3/Np6/1B3NBn/pPPP1PPP/R3K2R b KQ - 0 1");
   theSearch->thinkMode = ON_CLOCK;
@@ -145,7 +145,6 @@ TEST_F(SearchBudget, AnOverdrawnClockStillGivesAMove) {
   ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(theSearch->clock.limit, 0);
   EXPECT_TRUE(theSearch->clock.timeUp);
-  EXPECT_GE(theSearch->completedDepth, 1);
   EXPECT_NE(best.from, 0);
 }
 

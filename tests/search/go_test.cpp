@@ -250,12 +250,28 @@ TEST_F(SearchGo, PonderingSearchWaitsForItsStopAfterDepthThirtyOne) {
   EXPECT_EQ(theSearch->clock.limit, 10000000);
 }
 
-// A stop lets a quick first iteration finish, so that the move a stopped
-// search returns was searched; nothing deeper starts.
-TEST_F(SearchGo, StoppedSearchFinishesOnlyItsFirstIteration) {
+TEST_F(SearchGo, StoppedSearchReturnsAnEmptyMove) {
   theSearch->stopRequest = true;
   std::string out;
   Move best = search(5, &out);
+  EXPECT_EQ(best.from, 0);
+  EXPECT_EQ(best.to, 0);
+  EXPECT_EQ(out, "");
+  EXPECT_FALSE(theSearch->searchFinished);
+}
+
+// A front end that always answers lets a quick first iteration finish, so
+// that the move a stopped search returns was searched; nothing deeper starts.
+TEST_F(SearchGo, AnAnsweringStoppedSearchFinishesOnlyItsFirstIteration) {
+  theSearch->stopRequest = true;
+  SearchLimits limits = SearchLimits::toDepth(5);
+  limits.answerAlways = true;
+  theSearch->computerSide = game->sideToMove;
+  ThinkingLines thinking;
+  Move best;
+  ::testing::internal::CaptureStdout();
+  theSearch->Go(&best, game, limits, &thinking);
+  const std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_NE(best.from, 0);
   EXPECT_EQ(lines(out).size(), 1u) << out;
   EXPECT_EQ(out.rfind("1 ", 0), 0u) << out;
