@@ -106,6 +106,8 @@ def cpu_slots(text, slots):
         if len(groups) != slots:
             raise UsageError("cpus=%s has %d groups for %d concurrent games" % (text, len(groups), slots))
         return groups
+    if slots == 1:
+        return [text]
     cores = parse_cores(text)
     if len(cores) % slots:
         raise UsageError("cpus=%s cannot be split evenly between %d concurrent games" % (text, slots))
@@ -140,14 +142,14 @@ class EngineSpec:
 class TimeControl:
     def __init__(self, text):
         session, _, inc = text.partition("+")
-        moves, _, base = session.rpartition("/")
+        moves, slash, base = session.rpartition("/")
         try:
             self.moves = int(moves) if moves else 0
             self.base = float(base)
             self.inc = float(inc) if inc else 0.0
         except ValueError:
             raise UsageError("bad time control %r (e.g. 10+0.1 or 40/60)" % text) from None
-        if self.base <= 0 or self.inc < 0 or self.moves < 0 or (moves and not self.moves) or text.endswith("+"):
+        if self.base <= 0 or self.inc < 0 or self.moves < 0 or (slash and not self.moves) or text.endswith("+"):
             raise UsageError("bad time control %r (e.g. 10+0.1 or 40/60)" % text)
 
     def pgn(self):
@@ -412,7 +414,7 @@ def pgn_game(game, board, args, opening_plies):
     })
     nodes = list(pgn.mainline())
     for node, spent in zip(nodes[opening_plies:], game.times):
-        add_comment(node, "[%%emt %.2f]" % spent)
+        add_comment(node, "[%%emt %.3f]" % spent)
     if opening_plies:
         add_comment(nodes[opening_plies - 1], "book")
     add_comment(nodes[-1] if nodes else pgn, game.reason)
