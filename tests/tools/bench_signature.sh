@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The search bench's signature (total nodes and best moves) against the
 # committed reference: any change that alters the search by accident fails
-# here. A change that alters it on purpose updates the reference (README,
-# Tools).
+# here. A change that alters it on purpose updates the reference (doc/choices.md,
+# Build internals).
 set -euo pipefail
 bench=$1
 reference=$2
