@@ -53,41 +53,40 @@ namespace {
 
 // UCI: the moves a clock is shared out over when no control is nearer.
 constexpr int64_t kHorizonMoves = 50;
-// Without a control in sight, the overhead that the increments do not pay
-// is kept back for this many moves: 150-move games in sudden death, or on
-// an increment below the overhead, then still fit.
-constexpr int64_t kOverheadMoves = 80;
+// The overhead of this many moves to come is kept back besides this move's
+// own: more would leave most of a short clock unused wherever the GUI loses
+// less than the overhead, which is nearly always.
+constexpr int64_t kOverheadMoves = 10;
 // This part of the clock is never planned for, so that a clock that falls
 // keeps shrinking the budgets before it is empty.
-constexpr int64_t kReserveDivisor = 10;
-// Never more than this share of the clock on one move.
+constexpr int64_t kReserveDivisor = 20;
+// A move's hard limit is at most this many times its share, and never more
+// than this share of what the clock holds after its overhead: a move always
+// leaves half of that for the next.
+constexpr int64_t kHardShareMultiple = 2;
 constexpr int64_t kLargestShareDivisor = 2;
-// No new iteration past this part of the hard limit: the next one takes
-// longer than all before it.
-constexpr int32_t kSoftDivisor = 2;
 
 }  // namespace
 
-// What this move may take is the clock less its own overhead. Each move to
-// come within the horizon adds its increment less its overhead; the loss of
-// those whose increment is below the overhead is kept back, with a tenth of
-// the clock, and the rest is shared out evenly. With the control in sight
-// the moves up to it are the horizon.
+// What this move may take is the clock less its own overhead. A twentieth
+// of it stays in reserve; the rest, with the increments of the moves to
+// come within the horizon and less the overhead of the next few moves, is
+// shared out evenly. The share is the target: no iteration starts after
+// half of it, and the search ends at twice it.
 MoveTime uciMoveTime(const UciClock& c) {
   const int64_t overhead = std::clamp<int64_t>(c.overhead, 0, INT32_MAX);
   const int64_t increment = std::clamp<int64_t>(c.increment, 0, INT32_MAX);
   const int64_t available = std::min<int64_t>(c.timeLeft, INT32_MAX) - overhead;
   if (available <= 0) return {};
   const int64_t moves = c.movesToGo > 0 ? std::min(c.movesToGo, kHorizonMoves) : kHorizonMoves;
-  const int64_t paidMoves = c.movesToGo > 0 ? std::min(c.movesToGo, kOverheadMoves) : kOverheadMoves;
-  const int64_t pool = available - available / kReserveDivisor + (moves - 1) * std::max<int64_t>(increment - overhead, 0) -
-                       (paidMoves - 1) * std::max<int64_t>(overhead - increment, 0);
-  int64_t hard = std::max<int64_t>(pool / moves, 0);
+  const int64_t kept = std::min(moves, kOverheadMoves) - 1;
+  const int64_t pool = available - available / kReserveDivisor + (moves - 1) * increment - kept * overhead;
+  int64_t share = std::max<int64_t>(pool / moves, 0);
   // A ponder hit costs nothing: a little more for the moves that are searched.
-  if (c.ponder) hard += hard / 4;
-  hard = std::min(hard, available / kLargestShareDivisor);
+  if (c.ponder) share += share / 4;
+  const int64_t hard = std::min(share * kHardShareMultiple, available / kLargestShareDivisor);
   const int32_t hardMillis = static_cast<int32_t>(hard);
-  return {hardMillis / kSoftDivisor, hardMillis};
+  return {static_cast<int32_t>(std::min(share / 2, hard)), hardMillis};
 }
 
 int32_t uciMoveBudget(const UciClock& c) { return uciMoveTime(c).hardMillis; }
