@@ -5,9 +5,15 @@
 #define QUORVATH_LIMITS_H
 
 #include <cstdint>
+#include <vector>
 
 #include "moves/orderingtables.h"
 #include "search/clock.h"
+
+// A root move as a front end names it.
+struct RootMove {
+  int8_t from, to, promotion;
+};
 
 struct SearchLimits {
   // The last iteration, 1 to kMaxPly - 1.
@@ -22,6 +28,10 @@ struct SearchLimits {
   bool infinite = false;
   // The opening book may answer instead of a search.
   bool bookAllowed = false;
+  // The root moves to search ("go searchmoves"); empty for all of them.
+  std::vector<RootMove> rootMoves;
+  // The lines each iteration finds and reports (MultiPV), best first.
+  int32_t lines = 1;
   // When the request was read: the clock counts from here.
   int64_t startMillis = nowMillis();
 

@@ -198,6 +198,8 @@ TEST(InterfaceUci, HandshakeNamesTheEngineAndItsOptions) {
       "option name OwnBook type check default true",
       "option name BookFile type string default Quorvath.obk",
       "option name Move Overhead type spin default 30 min 0 max 5000",
+      "option name MultiPV type spin default 1 min 1 max 32",
+      "option name UCI_AnalyseMode type check default false",
       "uciok",
   };
   EXPECT_EQ(uci.handshake, expected);
