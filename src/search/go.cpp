@@ -188,7 +188,7 @@ void Search::Go(Move* result, BitBoard* gameBoard, const SearchLimits& limits, S
     windowBeta = static_cast<int16_t>(score + w);
     elapsed = clock.elapsed();
     if (!abortSearch) {
-      if (lineCount > 1)
+      if (limits.lines > 1)
         score = searchLines(*this, score, bound, lineCount, listener);
       else if (listener)
         listener->iteration(*this, score, bound);
