@@ -209,3 +209,14 @@ ProbeResult Hash::Probe(BitBoard* board, uint8_t searchColor, int ply, int remai
   result.moveTo = e.moveTo;
   return result;
 }
+
+bool Hash::storedMove(const BitBoard& board, int8_t& from, int8_t& to) const {
+  if (!table) return false;
+  const HashEntry e = table[board.hashKey & (uint32_t)mask].load();
+  // Whichever side searched it: the move is only a suggestion for a line.
+  if (!entryMatches(e, board, e.searchColor) || e.bound == NULL_FAILED || e.moveFrom <= 0 || e.moveTo <= 0)
+    return false;
+  from = e.moveFrom;
+  to = e.moveTo;
+  return true;
+}

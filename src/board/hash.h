@@ -149,6 +149,10 @@ class Hash {
               int8_t moveTo, uint32_t bound);
   ProbeResult Probe(BitBoard* board, uint8_t searchColor, int ply, int remaining, int16_t& alpha,
                     int16_t& beta);
+  // The move stored for the board's position, matched as a probe matches
+  // (whichever side searched); false when there is none. Reads only: the
+  // staleness byte is left as it is. The move may be any pair of squares.
+  bool storedMove(const BitBoard& board, int8_t& from, int8_t& to) const;
   // True when all three tables exist.
   bool ready() const { return table && pawnTable && stale; }
   // What the construction went through, as the engine announces it: a line

@@ -30,6 +30,7 @@
 #include "moves/rules.h"
 #include "positions/chessreader.h"
 #include "positions/fenstrict.h"
+#include "search/legalline.h"
 #include "search/search.h"
 
 namespace {
@@ -38,6 +39,7 @@ using Words = std::vector<std::string>;
 
 constexpr int64_t kDefaultOverhead = 30;
 constexpr int64_t kLargestOverhead = 5000;
+constexpr int64_t kMostLines = 32;
 // The search of a "go" that gives only the other side's clock.
 constexpr int64_t kNoClockMillis = 1000;
 const char* const kStartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
@@ -76,18 +78,47 @@ bool parseNumber(const std::string& word, int64_t& value) {
 
 std::string moveText(const Move& m) { return m.toCoordinates(); }
 
+// The longest line an info line or the ponder move is taken from.
+constexpr size_t kLongestLine = 2 * kMaxPly;
+
+// A line as UCI shows it: the search's line completed from the table, or,
+// when the search has none, the move it would answer with.
+std::vector<Move> shownLine(const Search& s, const std::vector<Move>& line) {
+  std::vector<Move> shown = lineByTable(*s.board, line, kLongestLine);
+  if (!shown.empty()) return shown;
+  std::unique_ptr<MoveList> legal(getLegalMoves(s.board));
+  for (MoveNode* n = legal->head; n; n = n->next)
+    if (!s.rootFiltered || s.rootFilter.allows(*n->move)) return lineByTable(*s.board, {*n->move}, kLongestLine);
+  return shown;
+}
+
 // Info lines in UCI's shape, on the search's thread.
 class UciLines : public SearchListener {
  public:
   void iteration(const Search& s, int16_t score, ScoreBound bound) override {
+    out::write(infoLine(s, 0, score, bound, s.legalPrincipalLine()));
+  }
+  void lines(const Search& s, const std::vector<RootLine>& lines) override {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i)
+      text += infoLine(s, static_cast<int>(i + 1), lines[i].score, lines[i].bound, lines[i].moves);
+    out::write(text);
+  }
+
+ private:
+  // `multipv` 0 for a search of one line, which does not name it.
+  static std::string infoLine(const Search& s, int multipv, int16_t score, ScoreBound bound,
+                              const std::vector<Move>& moves) {
     const long long nodes = static_cast<long long>(s.nodes);
     const long long millis = std::max(s.elapsed, 0);
     std::string line;
     const char* boundText = bound == ScoreBound::kUpper ? " upperbound" : bound == ScoreBound::kLower ? " lowerbound" : "";
-    out::appendf(line, "info depth %d score %s%s time %lld nodes %lld nps %lld pv", s.depth, uciScore(score).c_str(),
-                 boundText, millis, nodes, nodes * 1000 / std::max(millis, 1LL));
-    for (const Move& m : s.legalPrincipalLine()) line += " " + moveText(m);
-    out::write(line + "\n");
+    out::appendf(line, "info depth %d", s.depth);
+    if (multipv > 0) out::appendf(line, " multipv %d", multipv);
+    out::appendf(line, " score %s%s time %lld nodes %lld nps %lld pv", uciScore(score).c_str(), boundText, millis,
+                 nodes, nodes * 1000 / std::max(millis, 1LL));
+    for (const Move& m : shownLine(s, moves)) line += " " + moveText(m);
+    return line + "\n";
   }
 };
 
@@ -171,9 +202,17 @@ struct GoRequest {
   SearchLimits limits;
   std::optional<int64_t> clockLeft, increment, movesToGo, moveTime, depth, nodes, mate;
   bool infinite = false, ponder = false;
+  // The words after "searchmoves" that look like moves.
+  Words searchMoves;
   // Limits of a game on a clock, the one kind of "go" the book may answer.
-  bool onClockOnly() const { return clockLeft && !moveTime && !depth && !nodes && !mate && !infinite && !ponder; }
+  bool onClockOnly() const {
+    return clockLeft && !moveTime && !depth && !nodes && !mate && !infinite && !ponder && searchMoves.empty();
+  }
 };
+
+// The words of "go"; those from the fourth on take a number.
+const char* const kGoWords[] = {"infinite", "ponder", "searchmoves", "wtime", "btime", "winc",
+                                "binc",     "movestogo", "movetime", "depth", "nodes", "mate"};
 
 // Reads the words of "go"; what it cannot use it names in one line.
 GoRequest parseGo(const Words& words, uint8_t side) {
@@ -185,15 +224,17 @@ GoRequest parseGo(const Words& words, uint8_t side) {
     if (w == "infinite") { r.infinite = true; continue; }
     if (w == "ponder") { r.ponder = true; continue; }
     if (w == "searchmoves") {
+      // Its moves run up to the next word of "go".
       size_t j = i + 1;
-      while (j < words.size() && words[j].size() >= 4 && std::isdigit(static_cast<unsigned char>(words[j][1]))) ++j;
-      ignored += " " + joined(words, i, j) + " (not supported)";
+      while (j < words.size() && std::none_of(std::begin(kGoWords), std::end(kGoWords),
+                                               [&](const char* g) { return words[j] == g; }))
+        ++j;
+      r.searchMoves.insert(r.searchMoves.end(), words.begin() + static_cast<long>(i + 1), words.begin() + static_cast<long>(j));
       i = j - 1;
       continue;
     }
     int64_t value = 0;
-    const bool known = w == "wtime" || w == "btime" || w == "winc" || w == "binc" || w == "movestogo" ||
-                       w == "movetime" || w == "depth" || w == "nodes" || w == "mate";
+    const bool known = std::any_of(std::begin(kGoWords) + 3, std::end(kGoWords), [&](const char* g) { return w == g; });
     if (!known || i + 1 >= words.size() || !parseNumber(words[i + 1], value)) {
       ignored += " " + w;
       continue;
@@ -233,7 +274,10 @@ bool applyLimits(GoRequest& r, int64_t overhead, bool ponderOption) {
     // No proof search: a mate in n is looked for as deep as it reaches, and
     // any mate found ends the search.
     l.depth = std::min(l.depth, depthTaken(2 * std::clamp<int64_t>(*r.mate, 1, kMaxPly) - 1));
-    infoString("mate is searched as depth " + std::to_string(l.depth));
+    if (*r.mate <= 0)
+      infoString("mate " + std::to_string(*r.mate) + " is no number of moves: searching depth 1");
+    else
+      infoString("mate is searched as depth " + std::to_string(l.depth));
   }
   if (r.nodes) l.nodes = std::max<int64_t>(*r.nodes, 1);
   if (r.moveTime) {
@@ -255,6 +299,22 @@ bool applyLimits(GoRequest& r, int64_t overhead, bool ponderOption) {
   return r.clockLeft || r.moveTime || r.depth || r.nodes || r.mate;
 }
 
+
+// The root moves a "go searchmoves" names: words that are no legal move of
+// the board are named in one line, and with none left every move is searched.
+std::vector<RootMove> rootMovesOf(const Words& words, BitBoard* board) {
+  std::vector<RootMove> moves;
+  std::string refused;
+  for (const std::string& w : words) {
+    if (std::unique_ptr<Move> m = legalMoveOfWord(board, w))
+      moves.push_back(RootMove{m->from, m->to, m->promotion});
+    else
+      refused += " " + w;
+  }
+  if (!refused.empty()) infoString("searchmoves ignored, not legal here:" + refused);
+  if (moves.empty() && !words.empty()) infoString("searchmoves has no legal move: searching all moves");
+  return moves;
+}
 
 // One declared option: how "uci" shows it and what "setoption" does with it.
 struct UciOption {
@@ -279,6 +339,8 @@ class UciSession {
   bool positionGiven_ = false;
   bool ownBook_ = true;
   bool ponderOption_ = false;
+  bool analyseMode_ = false;
+  int32_t multiPv_ = 1;
   int64_t overhead_ = kDefaultOverhead;
   // The running search is a "go ponder" that no "ponderhit" has turned yet.
   std::atomic<bool> ponderSearch_{false};
@@ -323,6 +385,10 @@ UciSession::UciSession(InterfaceX& ui) : ui_(ui) {
        [this](const std::string& v, int64_t) { ui_.chooseBook(bookOfOptionValue(v)); }},
       {"Move Overhead", UciOption::kSpin, fixed(std::to_string(kDefaultOverhead)), 0, kLargestOverhead,
        [this](const std::string&, int64_t ms) { overhead_ = ms; }},
+      {"MultiPV", UciOption::kSpin, fixed("1"), 1, kMostLines,
+       [this](const std::string&, int64_t n) { multiPv_ = static_cast<int32_t>(n); }},
+      {"UCI_AnalyseMode", UciOption::kCheck, fixed("false"), 0, 0,
+       [this, flag](const std::string& v, int64_t) { analyseMode_ = flag(v); }},
   };
 }
 
@@ -502,8 +568,11 @@ void UciSession::go(const Words& words) {
   if (!positionGiven_) infoString("no position given: searching the current position");
   GoRequest r = parseGo(words, ui_.board->sideToMove);
   const bool limited = applyLimits(r, overhead_, ponderOption_);
-  r.limits.bookAllowed = ownBook_ && r.onClockOnly();
+  // Analysis asks what the search finds, never the book.
+  r.limits.bookAllowed = ownBook_ && !analyseMode_ && r.onClockOnly();
   r.limits.answerAlways = true;
+  r.limits.rootMoves = rootMovesOf(r.searchMoves, ui_.board);
+  r.limits.lines = multiPv_;
   Search* s = theSearch;
   s->playSideToMove(ui_.board);
   ponderSearch_ = r.ponder;
@@ -530,8 +599,10 @@ std::string UciSession::search(const GoRequest& r) {
     Move best;
     s->Go(&best, board, r.limits, &lines_);
     std::vector<Move> line = s->legalPrincipalLine();
+    if (line.empty() || moveText(line[0]) != moveText(best)) line = {best};
+    line = lineByTable(*board, line, kLongestLine);
     text += moveText(best);
-    if (line.size() >= 2 && moveText(line[0]) == moveText(best)) text += " ponder " + moveText(line[1]);
+    if (line.size() >= 2) text += " ponder " + moveText(line[1]);
   }
   s->pondering = false;
   return text + "\n";

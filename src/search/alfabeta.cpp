@@ -129,13 +129,16 @@ int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool 
   // on material are only counted, and the quiet moves without being
   // generated when all of theirs would.
   const bool horizon = ply + 1 >= depth;
+  // A filtered root plays its quiet moves one by one: the shortcut counts all.
+  const bool filtered = rootFiltered && ply == 0;
   for (;;) {
-    if (horizon && picker.quietPhaseNext() && quietChildrenFailHigh(board, alpha, beta)) {
+    if (horizon && !filtered && picker.quietPhaseNext() && quietChildrenFailHigh(board, alpha, beta)) {
       if (countFailHighs(countQuietFailHighs(board, alpha, beta), searchedLegal)) return 0;
       break;
     }
     Move* move = picker.next();
     if (!move) break;
+    if (filtered && !rootFilter.allows(*move)) continue;
     const bool tested = watch.needsTest(move);
     if (horizon && failsHighUnplayed(board, tested, move, alpha, beta)) {
       if (countFailHighs(1, searchedLegal)) return 0;

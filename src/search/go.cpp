@@ -62,12 +62,67 @@ int16_t searchRoot(Search& s, int16_t windowAlpha, int16_t windowBeta, ScoreBoun
   return score;
 }
 
-// The first legal move of the root, for a search whose iterations left no
-// best move (a first iteration that failed low and nothing after it).
-void firstLegalMove(BitBoard* root, Move* result) {
+// The first legal root move the filter allows, for a search whose
+// iterations left no best move (a first iteration that failed low and
+// nothing after it).
+void firstLegalMove(const Search& s, BitBoard* root, Move* result) {
   MoveList* legal = getLegalMoves(root);
-  if (!legal->Empty()) *result = *legal->head->move;
+  for (MoveNode* n = legal->head; n; n = n->next) {
+    if (s.rootFiltered && !s.rootFilter.allows(*n->move)) continue;
+    *result = *n->move;
+    break;
+  }
   delete legal;
+}
+
+// The legal root moves the filter allows.
+int rootChoices(const Search& s) {
+  MoveList* legal = getLegalMoves(s.board);
+  int n = 0;
+  for (MoveNode* m = legal->head; m; m = m->next) n += !s.rootFiltered || s.rootFilter.allows(*m->move);
+  delete legal;
+  return n;
+}
+
+RootMove rootMoveOf(const Move& m) { return RootMove{m.from, m.to, m.promotion}; }
+
+// MultiPV: after the iteration's own search, the root is searched again
+// (full window) for each further line, without the first moves of the lines
+// before; the lines are then put best first and the search's line becomes
+// the first one's. The root's table entry and line are those of the
+// iteration's own search again for the next iteration. Returns the first
+// line's score.
+int16_t searchLines(Search& s, int16_t score, ScoreBound bound, int count, SearchListener* listener) {
+  std::vector<RootLine> lines;
+  std::vector<Move> first = s.legalPrincipalLine();
+  if (!first.empty()) lines.push_back({score, bound, first});
+  HashSlot& rootSlot = theHash->table[s.board->hashKey & static_cast<uint32_t>(theHash->mask)];
+  const HashEntry rootEntry = rootSlot.load();
+  s.rootFiltered = true;
+  while (static_cast<int>(lines.size()) < count) {
+    s.rootFilter.excluded.clear();
+    for (const RootLine& l : lines) s.rootFilter.excluded.push_back(rootMoveOf(l.moves.front()));
+    const int16_t v = s.alfabeta(-kInfinity, kInfinity, s.computerSide, false);
+    if (s.abortSearch) break;
+    std::vector<Move> moves = s.legalPrincipalLine();
+    if (moves.empty()) break;
+    lines.push_back({v, ScoreBound::kExact, moves});
+  }
+  s.rootFilter.excluded.clear();
+  s.rootFiltered = !s.rootFilter.only.empty();
+  rootSlot.store(rootEntry);
+  if (lines.empty()) return score;
+  std::stable_sort(lines.begin(), lines.end(), [](const RootLine& a, const RootLine& b) { return a.score > b.score; });
+  const std::vector<Move>& best = lines.front().moves;
+  for (int i = 0; i <= s.depth; ++i) {
+    if (i < static_cast<int>(best.size()))
+      s.pv[i][0] = best[i];
+    else
+      s.pv[i][0].Clear();
+  }
+  s.elapsed = s.clock.elapsed();
+  if (listener) listener->lines(s, lines);
+  return lines.front().score;
 }
 
 // A pondering, analysing or infinite search has nothing left to deepen: hold
@@ -78,6 +133,12 @@ void waitForStop(Search& s, bool infinite) {
 }
 
 }  // namespace
+
+bool Search::RootFilter::allows(const Move& m) const {
+  const auto named = [&m](const RootMove& r) { return r.from == m.from && r.to == m.to && r.promotion == m.promotion; };
+  return (only.empty() || std::any_of(only.begin(), only.end(), named)) &&
+         std::none_of(excluded.begin(), excluded.end(), named);
+}
 
 void Search::Go(Move* result, BitBoard* gameBoard, const SearchLimits& limits, SearchListener* listener) {
   result->Clear();
@@ -91,6 +152,10 @@ void Search::Go(Move* result, BitBoard* gameBoard, const SearchLimits& limits, S
   clock.limit = limits.moveMillis;
   clock.softLimit = limits.softMillis;
   nodeLimit = limits.nodes;
+  rootFilter.only = limits.rootMoves;
+  rootFilter.excluded.clear();
+  rootFiltered = !rootFilter.only.empty();
+  const int lineCount = limits.lines > 1 ? std::min(limits.lines, rootChoices(*this)) : 1;
 
   const int lastDepth = std::clamp(limits.depth, 1, kDeepestIteration);
   ply = 0;
@@ -123,7 +188,10 @@ void Search::Go(Move* result, BitBoard* gameBoard, const SearchLimits& limits, S
     windowBeta = static_cast<int16_t>(score + w);
     elapsed = clock.elapsed();
     if (!abortSearch) {
-      if (listener) listener->iteration(*this, score, bound);
+      if (limits.lines > 1)
+        score = searchLines(*this, score, bound, lineCount, listener);
+      else if (listener)
+        listener->iteration(*this, score, bound);
       completedDepth = depth;
       bestScore = score;
       *result = pv[0][0];
@@ -136,11 +204,12 @@ void Search::Go(Move* result, BitBoard* gameBoard, const SearchLimits& limits, S
   const bool limitEnded = clock.timeUp || (nodeLimit > 0 && nodes >= nodeLimit);
   if (!completedOne && (limitEnded || limits.answerAlways)) {
     *result = pv[0][0];
-    if (result->from == 0) firstLegalMove(board, result);
+    if (result->from == 0) firstLegalMove(*this, board, result);
   }
   // Never an empty move once an iteration has completed: the move would be
   // played when the clock or the depth limit ends the search.
-  if (completedOne && result->from == 0) firstLegalMove(board, result);
+  if (completedOne && result->from == 0) firstLegalMove(*this, board, result);
+  rootFiltered = false;
 
   if (!ponderEnabled) {
     if (score > stopScoreHigh)

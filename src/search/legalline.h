@@ -17,4 +17,11 @@
 // the legal lists' own, every field filled in. `root` is not changed.
 std::vector<Move> legalPrefix(const BitBoard& root, const std::vector<Move>& line);
 
+// The legal start of `line` carried on with the moves the transposition
+// table keeps for the positions after it, while they are legal and lead to
+// no position of the line again, up to `longest` moves in all: the search's
+// line cut short by table cut-offs, completed so that a mate line reaches
+// the mate. A stored pair that promotes is taken as a queen.
+std::vector<Move> lineByTable(const BitBoard& root, const std::vector<Move>& line, size_t longest);
+
 #endif

@@ -5,9 +5,15 @@
 #define QUORVATH_LIMITS_H
 
 #include <cstdint>
+#include <vector>
 
 #include "moves/orderingtables.h"
 #include "search/clock.h"
+
+// A root move as a front end names it.
+struct RootMove {
+  int8_t from, to, promotion;
+};
 
 struct SearchLimits {
   // The last iteration, 1 to kMaxPly - 1.
@@ -26,6 +32,10 @@ struct SearchLimits {
   // quick first iteration finish, and a first iteration cut off by a stop
   // leaves its best root move so far, as one cut off by a limit does.
   bool answerAlways = false;
+  // The root moves to search ("go searchmoves"); empty for all of them.
+  std::vector<RootMove> rootMoves;
+  // The lines each iteration finds and reports (MultiPV), best first.
+  int32_t lines = 1;
   // When the request was read: the clock counts from here.
   int64_t startMillis = nowMillis();
 

@@ -142,6 +142,16 @@ class Search {
   // The generated moves of the node at each ply, kMaxPly of them.
   ScoredMoves* plyMoves;
 
+  // The root moves the search may play, looked at in ply 0 only: those of
+  // the request (none for all), less those of the lines already found in
+  // this iteration (MultiPV). Set by Go; rootFiltered while either has any.
+  struct RootFilter {
+    std::vector<RootMove> only, excluded;
+    bool allows(const Move& m) const;
+  };
+  RootFilter rootFilter;
+  bool rootFiltered = false;
+
   // Set by Go: the last search ended by its own stop tests (depth limit,
   // depth 31, a mate score or the soft time limit), not by an abort.
   bool searchFinished = false;

@@ -222,6 +222,28 @@ TEST_F(HashTable, NullFailedGivesAPairMatchingNoMove) {
   EXPECT_EQ(probe(3, 7).moveFrom, G1);
 }
 
+// The line a GUI is shown follows the stored moves: any search colour and
+// depth, never a null-move mark or another position, and the entry stays
+// as stale as it was.
+TEST_F(HashTable, StoredMoveReadsTheSamePositionOnly) {
+  int8_t from = 0, to = 0;
+  EXPECT_FALSE(hash->storedMove(*board, from, to));
+  store(1, 0, UPPER, G1, F3, 0);
+  hash->stale[index()] = 1;
+  ASSERT_TRUE(hash->storedMove(*board, from, to));
+  EXPECT_EQ(from, G1);
+  EXPECT_EQ(to, F3);
+  EXPECT_EQ(staleByte(), 1);
+  board->blackLongCastle = 0;
+  EXPECT_FALSE(hash->storedMove(*board, from, to));
+  board->blackLongCastle = 1;
+  board->sideToMove = BLACK;
+  EXPECT_FALSE(hash->storedMove(*board, from, to));
+  board->sideToMove = WHITE;
+  store(6, 0, NULL_FAILED, 0, 0);
+  EXPECT_FALSE(hash->storedMove(*board, from, to));
+}
+
 TEST_F(HashTable, ClearAndMarkStaleReachTheLastEntry) {
   const int32_t last = hash->mask;
   HashEntry e{};

@@ -13,6 +13,7 @@
 #include "board/bitboard.h"
 #include "moves/rules.h"
 #include "positions/chessreader.h"
+#include "interface/onemovebook.h"
 #include "interface/session.h"
 #include "interface/uci.h"
 #include "board/hash.h"
@@ -198,6 +199,8 @@ TEST(InterfaceUci, HandshakeNamesTheEngineAndItsOptions) {
       "option name OwnBook type check default true",
       "option name BookFile type string default Quorvath.obk",
       "option name Move Overhead type spin default 30 min 0 max 5000",
+      "option name MultiPV type spin default 1 min 1 max 32",
+      "option name UCI_AnalyseMode type check default false",
       "uciok",
   };
   EXPECT_EQ(uci.handshake, expected);
@@ -421,17 +424,11 @@ TEST(InterfaceUciTexts, MateScoresInMovesAndHashSizes) {
 
 namespace {
 
-uint16_t bookCode(const char* text) {
-  return uint16_t((text[2] - 'a') | (text[3] - '1') << 3 | (text[0] - 'a') << 6 | (text[1] - '1') << 9);
-}
-
 // BookFile names the book; its move comes at once for the engine's own move
 // on a clock, never for a fixed depth, a ponder search or with OwnBook off.
 TEST(InterfaceUci, BookMovesOnlyOnAClockAndWithOwnBook) {
   TempDir dir;
-  std::string bytes;
-  appendBookEntry(bytes, {polyglotKey(*initialBoard()), bookCode("g1h3"), 1, 0});
-  const std::string book = dir.write("one.obk", bytes);
+  const std::string book = oneMoveBook(dir, "g1h3");
   Uci uci;
   uci.send("setoption name OwnBook value true");
   uci.send("setoption name BookFile value " + book);

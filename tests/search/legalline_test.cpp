@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/bitboard.h"
+#include "board/hash.h"
 #include "positions/chessreader.h"
 #include "search/legalline.h"
 #include "search/searchfixture.h"
@@ -65,6 +66,44 @@ TEST(LegalPrefix, CutsBeforeTheFirstIllegalEntryAndAfterMateOrStalemate) {
     EXPECT_EQ(joined(legalPrefix(board, entries(c.line))), c.printed) << c.fen << " / " << c.line;
     EXPECT_EQ(board.hashKey, key) << "the root board is walked on a copy";
   }
+}
+
+// The table carries a line on: its stored pairs, while legal, up to a
+// position the line has seen or the length asked for.
+TEST(LineByTable, FollowsStoredMovesUntilIllegalRepeatedOrLongEnough) {
+  const char* start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+  struct Case {
+    const char* stored;  // pairs stored for the positions along them
+    const char* line;
+    size_t longest;
+    const char* shown;
+  } cases[] = {
+      {"e2e4 e7e5 g1f3", "", 10, "e2e4 e7e5 g1f3"},
+      {"e2e4 e7e5 g1f3", "e2e4", 10, "e2e4 e7e5 g1f3"},
+      {"e2e4 e7e5 g1f3", "d2d4", 10, "d2d4"},
+      {"e2e4 e7e5 g1f3", "", 2, "e2e4 e7e5"},
+      // Back to the start: the fourth knight move is left out.
+      {"g1f3 g8f6 f3g1 f6g8", "", 10, "g1f3 g8f6 f3g1"},
+  };
+  for (const Case& c : cases) {
+    theHash->clear();
+    BitBoard board;
+    ASSERT_TRUE(setupFromFen(&board, start));
+    BitBoard walk(board);
+    for (const Move& m : entries(c.stored)) {
+      theHash->Insert(&walk, 3, 0, walk.sideToMove, m.from, m.to, EXACT);
+      Move played = *legalPrefix(walk, {m}).begin();
+      walk.MakeMove(&played);
+    }
+    EXPECT_EQ(joined(lineByTable(board, entries(c.line), c.longest)), c.shown) << c.stored << " / " << c.line;
+  }
+  // An illegal pair ends the line where it stands.
+  theHash->clear();
+  BitBoard board;
+  ASSERT_TRUE(setupFromFen(&board, start));
+  theHash->Insert(&board, 3, 0, WHITE, square("e2"), square("e5"), EXACT);
+  EXPECT_EQ(joined(lineByTable(board, {}, 10)), "");
+  theHash->clear();
 }
 
 }  // namespace
