@@ -12,6 +12,7 @@
 #include "interface/interfac.h"
 #include "book/book.h"
 #include "board/hash.h"
+#include "search/search.h"
 
 namespace {
 
@@ -25,6 +26,17 @@ int32_t maskForSize(const char* value) {
     if (std::strcmp(value, sizes[n - 1]) == 0) return hashMaskForSize(n);
   }
   return -1;
+}
+
+// 1 to the most threads a search runs, written exactly so; -1 otherwise.
+int threadsForCount(const char* value) {
+  int n = 0;
+  for (const char* c = value; *c; ++c) {
+    if (*c < '0' || *c > '9' || n > Search::kMaxThreads) return -1;
+    n = n * 10 + (*c - '0');
+  }
+  if (value[0] == '0' || n < 1 || n > Search::kMaxThreads) return -1;
+  return n;
 }
 
 int runBookRequest(const char* name) {
@@ -76,7 +88,7 @@ class EngineObjects {
 };
 
 // Sets the engine up in objects and plays until "quit" or the end of input.
-void play(EngineObjects& objects, int32_t mask, bool ponderOff, const std::string& bookName) {
+void play(EngineObjects& objects, int32_t mask, bool ponderOff, const std::string& bookName, int threads) {
   const Hash& hash = objects.makeHash(mask);
   out::write(hash.startupText());
   // Without tables the search has nowhere to store anything: do not start.
@@ -86,6 +98,7 @@ void play(EngineObjects& objects, int32_t mask, bool ponderOff, const std::strin
     ui = &objects.makeInterface();
     ui->PrintHelp();
     ui->book.choose(bookName);
+    theSearch->threads = threads;
   } catch (const std::bad_alloc&) {
     // An address-space limit may leave room for the tables but not for the
     // board, the search and their moves: end as an engine without tables does.
@@ -96,11 +109,11 @@ void play(EngineObjects& objects, int32_t mask, bool ponderOff, const std::strin
   ui->Go();
 }
 
-int runEngine(int32_t mask, bool ponderOff, const std::string& bookName) {
+int runEngine(int32_t mask, bool ponderOff, const std::string& bookName, int threads) {
   printBanner();
   {
     EngineObjects objects;
-    play(objects, mask, ponderOff, bookName);
+    play(objects, mask, ponderOff, bookName, threads);
   }
   out::flush();
   return 0;
@@ -113,6 +126,7 @@ void WriteParamHelp() {
   out::printfNoFlush("  [-h n] - sets the size of the hashtable n=1..10\n");
   out::printfNoFlush("  [-easy] - sets pondering off\n");
   out::printfNoFlush("  [-book file] - plays from this opening book, none for no book\n");
+  out::printfNoFlush("  [-threads n] - searches with n threads, n=1..64\n");
   out::printfNoFlush("  [-createbook file] - creates an openingbook from file and writes it to\n");
   out::printf("                       Quorvath.obk\n");
   std::exit(0);
@@ -122,6 +136,7 @@ int runQuorvath(int argc, char** argv) {
   int32_t mask = kDefaultMask;
   bool ponderOff = false;
   std::string bookName;  // empty: the first book of the usual places
+  int threads = 1;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (std::strcmp(arg, "-h") == 0) {
@@ -136,11 +151,15 @@ int runQuorvath(int argc, char** argv) {
       // An empty name would mean the usual places; it is no file either.
       if (i + 1 >= argc || argv[i + 1][0] == '\0') WriteParamHelp();
       bookName = argv[++i];
+    } else if (std::strcmp(arg, "-threads") == 0) {
+      if (i + 1 >= argc) WriteParamHelp();
+      threads = threadsForCount(argv[++i]);
+      if (threads < 0) WriteParamHelp();
     } else if (std::strcmp(arg, "-easy") == 0) {
       ponderOff = true;
     } else {
       WriteParamHelp();
     }
   }
-  return runEngine(mask, ponderOff, bookName);
+  return runEngine(mask, ponderOff, bookName, threads);
 }
