@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -113,8 +114,11 @@ class QuietStdout {
   int saved_;
 };
 
-void runSearch(const std::string& only) {
+// With more than one thread the nodes are those of all threads, and each
+// position's time is the time the main thread takes to reach its depth.
+void runSearch(const std::string& only, int threads) {
   std::printf("search\n");
+  theSearch->threads = threads;
   BitBoard game;
   game.HashCode();
   long long totalNodes = 0;
@@ -139,16 +143,21 @@ void runSearch(const std::string& only) {
     }
     double s = secondsSince(start);
     const std::string text = result.toCoordinates();
-    totalNodes += theSearch->nodes;
+    const long long nodes = theSearch->totalNodes();
+    totalNodes += nodes;
     totalSeconds += s;
     signature += text;
     signature += ' ';
-    std::printf("  %-10s depth %2d %10lld nodes %7.0f ms %10.0f nodes/s  %-6s %d\n", c.name, c.depth,
-                (long long)theSearch->nodes, s * 1000, s > 0 ? theSearch->nodes / s : 0.0, text.c_str(), result.value);
+    std::printf("  %-10s depth %2d %10lld nodes %7.0f ms %10.0f nodes/s  %-6s %d\n", c.name, c.depth, nodes, s * 1000,
+                s > 0 ? nodes / s : 0.0, text.c_str(), result.value);
   }
   std::printf("search total %lld nodes %.0f ms %.0f nodes/s\n", totalNodes, totalSeconds * 1000,
               totalSeconds > 0 ? totalNodes / totalSeconds : 0.0);
-  std::printf("signature %lld %s\n", totalNodes, signature.c_str());
+  // Parallel searches vary from run to run: only one thread gives the signature.
+  if (threads == 1)
+    std::printf("signature %lld %s\n", totalNodes, signature.c_str());
+  else
+    std::printf("threads %d (no signature: it is the one-thread run's)\n", threads);
 }
 
 const char kUsage[] =
@@ -158,7 +167,10 @@ const char kUsage[] =
     "  search       fixed-depth searches of 20 positions; the last line, the\n"
     "               signature (total nodes and best moves), must not change\n"
     "               when only the speed does\n"
-    "  search name  only the search of that position, for profiling\n";
+    "  search name  only the search of that position, for profiling\n"
+    "  search [name] --threads n\n"
+    "               the same searches with n threads (1 to 64): nodes of all\n"
+    "               threads, and the time each position takes to its depth\n";
 
 bool knownSearchName(const std::string& name) {
   for (const SearchCase& c : kSearch) {
@@ -167,12 +179,33 @@ bool knownSearchName(const std::string& name) {
   return false;
 }
 
+// The arguments: the mode, a position's name and the threads.
+struct BenchArguments {
+  std::string mode = "all";
+  std::string only;
+  int threads = 1;
+};
+
 // Checked before anything is set up, so a typo costs no search time.
-bool validArguments(int argc, char** argv) {
+bool readArguments(int argc, char** argv, BenchArguments& a) {
   if (argc == 1) return true;
-  const std::string mode = argv[1];
-  if (mode == "perft") return argc == 2;
-  return mode == "search" && argc <= 3;
+  a.mode = argv[1];
+  if (a.mode == "perft") return argc == 2;
+  if (a.mode != "search") return false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--threads" && i + 1 < argc) {
+      char* end = nullptr;
+      const long n = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || n < 1 || n > Search::kMaxThreads) return false;
+      a.threads = static_cast<int>(n);
+    } else if (a.only.empty() && !arg.empty() && arg[0] != '-') {
+      a.only = arg;
+    } else {
+      return false;
+    }
+  }
+  return true;
 }
 
 int unknownSearchName(const std::string& name) {
@@ -193,16 +226,17 @@ int unknownSearchName(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!validArguments(argc, argv)) {
+  BenchArguments args;
+  if (!readArguments(argc, argv, args)) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  if (argc == 3 && !knownSearchName(argv[2])) return unknownSearchName(argv[2]);
-  std::string what = argc > 1 ? argv[1] : "all";
+  if (!args.only.empty() && !knownSearchName(args.only)) return unknownSearchName(args.only);
+  const std::string& what = args.mode;
   theHash = new Hash(0xffff);
   theSearch = new Search();
   if (what == "all" || what == "perft") runPerft();
-  if (what == "all" || what == "search") runSearch(argc > 2 ? argv[2] : "");
+  if (what == "all" || what == "search") runSearch(args.only, args.threads);
   delete theSearch;
   delete theHash;
   return 0;

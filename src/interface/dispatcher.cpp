@@ -1,5 +1,6 @@
 // The input thread: reads command words and runs them; a word that is no
 // command is a move.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -79,6 +80,11 @@ void cmdSideToMove(InterfaceX& ui, char*) {
 }
 
 void cmdDepth(InterfaceX&, char* arg) { theSearch->setDepth(leadingInteger(arg)); }
+
+// "cores n": the threads of the next searches, 1 up to the most a search runs.
+void cmdCores(InterfaceX&, char* arg) {
+  theSearch->threads = std::clamp(leadingInteger(arg), 1, Search::kMaxThreads);
+}
 
 void cmdMoveTime(InterfaceX&, char* arg) {
   theSearch->moveMillis = scaled(leadingInteger(arg), 1000);
@@ -219,6 +225,7 @@ const Command kCommands[] = {
     {"switch", H::kStopsAndRestarts, [](InterfaceX&, char*) { theSearch->switchComputer(); }},
     {"sd", H::kStops, cmdDepth, readArgument},
     {"st", H::kStops, cmdMoveTime, readArgument},
+    {"cores", H::kStops, cmdCores, readArgument},
     {"?", H::kNone, cmdNothing},
     {"ping", H::kNone, cmdPing},
     {"protover", H::kNone, cmdProtover},

@@ -109,7 +109,7 @@ class UciLines : public SearchListener {
   // `multipv` 0 for a search of one line, which does not name it.
   static std::string infoLine(const Search& s, int multipv, int16_t score, ScoreBound bound,
                               const std::vector<Move>& moves) {
-    const long long nodes = static_cast<long long>(s.nodes);
+    const long long nodes = static_cast<long long>(s.totalNodes());
     const long long millis = std::max(s.elapsed, 0);
     std::string line;
     const char* boundText = bound == ScoreBound::kUpper ? " upperbound" : bound == ScoreBound::kLower ? " lowerbound" : "";
@@ -376,6 +376,8 @@ UciSession::UciSession(InterfaceX& ui) : ui_(ui) {
          if (!theHash->resize(hashMaskForSize(hashSizeForMegabytes(mb))))
            infoString("Hash not changed: not enough memory");
        }},
+      {"Threads", UciOption::kSpin, fixed("1"), 1, Search::kMaxThreads,
+       [](const std::string&, int64_t n) { theSearch->threads = static_cast<int32_t>(n); }},
       {"Clear Hash", UciOption::kButton, nullptr, 0, 0, [](const std::string&, int64_t) { theHash->clear(); }},
       {"Ponder", UciOption::kCheck, fixed("false"), 0, 0,
        [this, flag](const std::string& v, int64_t) { ponderOption_ = flag(v); }},

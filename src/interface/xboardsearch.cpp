@@ -50,11 +50,11 @@ void iterationTexts(const Search& s, int16_t score, std::string& line, std::stri
   const float seconds = s.elapsed / 1000.0f;
   info.clear();
   out::appendf(info, "(%.1f)s ", seconds);
-  info += "Nodes: " + std::to_string(s.nodes) + " ";
-  if (seconds > 0) out::appendf(info, "KNPS: %.0f ", s.nodes / 1000.0f / seconds);
+  info += "Nodes: " + std::to_string(s.totalNodes()) + " ";
+  if (seconds > 0) out::appendf(info, "KNPS: %.0f ", s.totalNodes() / 1000.0f / seconds);
   info += "PV: ";
   line.clear();
-  out::appendf(line, "%d %d %d %lld ", s.depth, score, s.elapsed / 10, static_cast<long long>(s.nodes));
+  out::appendf(line, "%d %d %d %lld ", s.depth, score, s.elapsed / 10, static_cast<long long>(s.totalNodes()));
   for (const Move& m : s.legalPrincipalLine()) {
     const std::string text = m.toCoordinates();
     line += text + ' ';

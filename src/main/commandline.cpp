@@ -28,6 +28,17 @@ int32_t maskForSize(const char* value) {
   return -1;
 }
 
+// 1 to the most threads a search runs, written exactly so; -1 otherwise.
+int threadsForCount(const char* value) {
+  int n = 0;
+  for (const char* c = value; *c; ++c) {
+    if (*c < '0' || *c > '9' || n > Search::kMaxThreads) return -1;
+    n = n * 10 + (*c - '0');
+  }
+  if (value[0] == '0' || n < 1 || n > Search::kMaxThreads) return -1;
+  return n;
+}
+
 int runBookRequest(const char* name) {
   Book book;
   if (book.CreateBook(name)) {
@@ -77,7 +88,8 @@ class EngineObjects {
 };
 
 // Sets the engine up in objects and plays until "quit" or the end of input.
-void play(EngineObjects& objects, int32_t mask, bool ponderOff, const std::string& bookName, bool sharedClock) {
+void play(EngineObjects& objects, int32_t mask, bool ponderOff, const std::string& bookName, int threads,
+          bool sharedClock) {
   const Hash& hash = objects.makeHash(mask);
   out::write(hash.startupText());
   // Without tables the search has nowhere to store anything: do not start.
@@ -87,6 +99,7 @@ void play(EngineObjects& objects, int32_t mask, bool ponderOff, const std::strin
     ui = &objects.makeInterface();
     ui->PrintHelp();
     ui->book.choose(bookName);
+    theSearch->threads = threads;
   } catch (const std::bad_alloc&) {
     // An address-space limit may leave room for the tables but not for the
     // board, the search and their moves: end as an engine without tables does.
@@ -98,11 +111,11 @@ void play(EngineObjects& objects, int32_t mask, bool ponderOff, const std::strin
   ui->Go();
 }
 
-int runEngine(int32_t mask, bool ponderOff, const std::string& bookName, bool sharedClock) {
+int runEngine(int32_t mask, bool ponderOff, const std::string& bookName, int threads, bool sharedClock) {
   printBanner();
   {
     EngineObjects objects;
-    play(objects, mask, ponderOff, bookName, sharedClock);
+    play(objects, mask, ponderOff, bookName, threads, sharedClock);
   }
   out::flush();
   return 0;
@@ -116,6 +129,7 @@ void WriteParamHelp() {
   out::printfNoFlush("  [-easy] - sets pondering off\n");
   out::printfNoFlush("  [-book file] - plays from this opening book, none for no book\n");
   out::printfNoFlush("  [-clock shared] - budgets xboard clocks as UCI ones, with the increment\n");
+  out::printfNoFlush("  [-threads n] - searches with n threads, n=1..64\n");
   out::printfNoFlush("  [-createbook file] - creates an openingbook from file and writes it to\n");
   out::printf("                       Quorvath.obk\n");
   std::exit(0);
@@ -126,6 +140,7 @@ int runQuorvath(int argc, char** argv) {
   bool ponderOff = false;
   bool sharedClock = false;
   std::string bookName;  // empty: the first book of the usual places
+  int threads = 1;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (std::strcmp(arg, "-h") == 0) {
@@ -140,6 +155,10 @@ int runQuorvath(int argc, char** argv) {
       // An empty name would mean the usual places; it is no file either.
       if (i + 1 >= argc || argv[i + 1][0] == '\0') WriteParamHelp();
       bookName = argv[++i];
+    } else if (std::strcmp(arg, "-threads") == 0) {
+      if (i + 1 >= argc) WriteParamHelp();
+      threads = threadsForCount(argv[++i]);
+      if (threads < 0) WriteParamHelp();
     } else if (std::strcmp(arg, "-easy") == 0) {
       ponderOff = true;
     } else if (std::strcmp(arg, "-clock") == 0) {
@@ -150,5 +169,5 @@ int runQuorvath(int argc, char** argv) {
       WriteParamHelp();
     }
   }
-  return runEngine(mask, ponderOff, bookName, sharedClock);
+  return runEngine(mask, ponderOff, bookName, threads, sharedClock);
 }

@@ -24,7 +24,7 @@ const int kNullMoveFewestMen = 5;
 
 int16_t neg(int16_t v) { return static_cast<int16_t>(-v); }
 
-bool drawByRule(Search& s) {
+bool drawByRule(Searcher& s) {
   return s.countRepetitions(s.board->fiftyCounter, 2) >= 2 || s.board->fiftyCounter >= 100;
 }
 
@@ -32,7 +32,7 @@ int menOfSideToMove(const BitBoard* b) { return b->sideToMove == WHITE ? b->whit
 
 // Passes the move and searches kNullMoveReduction plies shallower. True when
 // that already fails high; value is then what the node returns.
-bool nullMoveCuts(Search& s, int16_t alpha, int16_t beta, uint8_t color, int16_t& value) {
+bool nullMoveCuts(Searcher& s, int16_t alpha, int16_t beta, uint8_t color, int16_t& value) {
   BitBoard* b = s.board;
   const int8_t savedEnPassant = b->enPassantSquare;
   b->enPassantSquare = 0;
@@ -62,7 +62,7 @@ bool nullMoveCuts(Search& s, int16_t alpha, int16_t beta, uint8_t color, int16_t
 }
 
 // A search kReducedDepthPlies shallower of the same position, only for its best move.
-void internalDeepening(Search& s, int16_t alpha, int16_t beta, uint8_t color) {
+void internalDeepening(Searcher& s, int16_t alpha, int16_t beta, uint8_t color) {
   s.ordering.iidMoveFrom = s.ordering.iidMoveTo = 0;
   if (s.ordering.hashMoveFrom != 0 || s.depth - s.ply <= kReducedDepthPlies) return;
   s.ply += kReducedDepthPlies;
@@ -76,7 +76,7 @@ void internalDeepening(Search& s, int16_t alpha, int16_t beta, uint8_t color) {
 // Killer shift and the transposition store at the end of a node that had a
 // legal move. Mate scores are stored relative to the node, with the full
 // iteration depth so that they pass the depth test at every ply.
-void finishNode(Search& s, int16_t alpha, int16_t beta, int16_t callAlpha, uint8_t color) {
+void finishNode(Searcher& s, int16_t alpha, int16_t beta, int16_t callAlpha, uint8_t color) {
   const int p = s.ply;
   const Move& best = s.pv[p][p];
   OrderingTables& t = s.ordering;
@@ -99,7 +99,7 @@ void finishNode(Search& s, int16_t alpha, int16_t beta, int16_t callAlpha, uint8
 
 }  // namespace
 
-int16_t Search::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool nullFlag) {
+int16_t Searcher::alfabeta(int16_t alpha, int16_t beta, uint8_t searchColor, bool nullFlag) {
   const int16_t callAlpha = alpha;
   const int16_t callBeta = beta;
   // The root is searched even when it is already drawn, so that a move comes

@@ -3,13 +3,11 @@
 #include <algorithm>
 
 #include "moves/rules.h"
+#include "search/helpers.h"
 #include "search/legalline.h"
 #include "search/search.h"
 
 namespace {
-
-// pv and the killer tables have a slot for each ply.
-const int kDeepestIteration = kMaxPly - 1;
 
 // The aspiration window's half width around the last score: wider as men
 // come off, where scores swing further from one iteration to the next.
@@ -18,27 +16,25 @@ const int16_t kWidthManyMen = 30, kWidthSomeMen = 50, kWidthFewMen = 100;
 // Depth 1's window around the material.
 const int16_t kFirstWindow = 100;
 
+}  // namespace
+
 int16_t aspirationWidth(const BitBoard* b) {
   if (b->numPieces >= kManyMen) return kWidthManyMen;
   if (b->numPieces >= kSomeMen) return kWidthSomeMen;
   return kWidthFewMen;
 }
 
-}  // namespace
-
-std::vector<Move> Search::legalPrincipalLine() const {
+std::vector<Move> Searcher::legalPrincipalLine() const {
   std::vector<Move> line;
   for (int i = 0; i < depth; ++i) line.push_back(pv[i][0]);
   return legalPrefix(*board, line);
 }
 
-namespace {
-
 // One iteration at the root. Depth 1 is searched once in a window around
 // the material: its score may be a bound, and after a fail low the root has
 // no best move yet.
-int16_t searchRoot(Search& s, int16_t windowAlpha, int16_t windowBeta, ScoreBound& bound) {
-  const uint8_t color = s.computerSide;
+int16_t Searcher::searchRoot(uint8_t color, int16_t windowAlpha, int16_t windowBeta, ScoreBound& bound) {
+  Searcher& s = *this;
   bound = ScoreBound::kExact;
   if (s.depth == 1) {
     const int16_t m = s.board->sideToMove == WHITE ? s.board->material : static_cast<int16_t>(-s.board->material);
@@ -61,6 +57,8 @@ int16_t searchRoot(Search& s, int16_t windowAlpha, int16_t windowBeta, ScoreBoun
     score = s.alfabeta(-kInfinity, kInfinity, color, false);
   return score;
 }
+
+namespace {
 
 // The first legal root move the filter allows, for a search whose
 // iterations left no best move (a first iteration that failed low and
@@ -134,7 +132,7 @@ void waitForStop(Search& s, bool infinite) {
 
 }  // namespace
 
-bool Search::RootFilter::allows(const Move& m) const {
+bool Searcher::RootFilter::allows(const Move& m) const {
   const auto named = [&m](const RootMove& r) { return r.from == m.from && r.to == m.to && r.promotion == m.promotion; };
   return (only.empty() || std::any_of(only.begin(), only.end(), named)) &&
          std::none_of(excluded.begin(), excluded.end(), named);
@@ -167,6 +165,12 @@ void Search::Go(Move* result, BitBoard* gameBoard, const SearchLimits& limits, S
   int16_t score = 0, bestScore = 0;
   int16_t windowAlpha = 0, windowBeta = 0;
   bool completedOne = false;
+  // Helpers search the same root beside this thread, through the table.
+  helpersRunning_ = std::clamp(threads.load(), 1, kMaxThreads) - 1;
+  if (helpersRunning_ > 0) {
+    if (!helpers_) helpers_ = new HelperPool();
+    helpers_->start(helpersRunning_, *this, computerSide);
+  }
 
   for (;;) {
     if ((pondering || analyzing || limits.infinite) && !abortSearch) {
@@ -183,7 +187,7 @@ void Search::Go(Move* result, BitBoard* gameBoard, const SearchLimits& limits, S
     ++depth;
     const int16_t w = aspirationWidth(board);
     ScoreBound bound;
-    score = searchRoot(*this, windowAlpha, windowBeta, bound);
+    score = searchRoot(computerSide, windowAlpha, windowBeta, bound);
     windowAlpha = static_cast<int16_t>(score - w);
     windowBeta = static_cast<int16_t>(score + w);
     elapsed = clock.elapsed();
@@ -198,6 +202,7 @@ void Search::Go(Move* result, BitBoard* gameBoard, const SearchLimits& limits, S
       completedOne = true;
     }
   }
+  if (helpersRunning_ > 0) helpers_->stop();
   // A first iteration cut off by a limit leaves the best root move found so
   // far (or the first legal one), so that a move comes in time; one stopped
   // leaves none, unless the front end always answers.
@@ -220,3 +225,5 @@ void Search::Go(Move* result, BitBoard* gameBoard, const SearchLimits& limits, S
   if (listener) listener->finished(*this, score, bestScore);
   result->value = score;
 }
+
+int64_t Search::totalNodes() const { return helpersRunning_ > 0 ? nodes + helpers_->nodes() : nodes; }

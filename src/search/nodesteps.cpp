@@ -16,7 +16,15 @@ namespace {
 constexpr int32_t kStopGraceMillis = 100;
 }  // namespace
 
-bool Search::deferStop() {
+bool Searcher::deferStop() { return !helper_ && static_cast<Search*>(this)->mainDeferStop(); }
+
+bool Searcher::limitReached() {
+  if (!helper_) return static_cast<Search*>(this)->mainLimitReached();
+  told.store(nodes, std::memory_order_relaxed);
+  return false;
+}
+
+bool Search::mainDeferStop() {
   if (stopGraceOver) return false;
   if ((static_cast<uint64_t>(nodes) & 1023u) == 0 && clock.elapsed() > kStopGraceMillis) stopGraceOver = true;
   return !stopGraceOver;
@@ -24,7 +32,7 @@ bool Search::deferStop() {
 
 // The node at the current ply takes its child's line and empties the child's
 // column.
-void Search::updatePV(Move* move) {
+void Searcher::updatePV(Move* move) {
   const int p = ply;
   pv[p][p] = *move;
   for (int i = p + 1; i <= depth; ++i) {
@@ -37,7 +45,7 @@ void Search::updatePV(Move* move) {
 // searching them would: each child clears the hash move, the node has a
 // legal move, and every child is a node that may end the search. True when
 // the search ends.
-bool Search::countFailHighs(int moves, bool& searchedLegal) {
+bool Searcher::countFailHighs(int moves, bool& searchedLegal) {
   for (int i = 0; i < moves; ++i) {
     ordering.hashMoveFrom = ordering.hashMoveTo = 0;
     searchedLegal = true;

@@ -8,7 +8,7 @@
 // Most nodes are scored by material alone. Their path then ends in a jump
 // with no call before it, so the node saves no registers; the evaluation
 // with the positional terms goes out of line.
-int16_t Search::quiesence(int16_t alpha, int16_t beta) {
+int16_t Searcher::quiesence(int16_t alpha, int16_t beta) {
   // Captures found here must not inherit the hash move of some earlier node.
   ordering.hashMoveFrom = ordering.hashMoveTo = 0;
   int stand;
@@ -16,11 +16,11 @@ int16_t Search::quiesence(int16_t alpha, int16_t beta) {
   return fromStandPat(alpha, beta, static_cast<int16_t>(stand));
 }
 
-int16_t Search::quiesenceWithTerms(int16_t alpha, int16_t beta) {
+int16_t Searcher::quiesenceWithTerms(int16_t alpha, int16_t beta) {
   return fromStandPat(alpha, beta, static_cast<int16_t>(standPatScore(*board, beta)));
 }
 
-inline int16_t Search::fromStandPat(int16_t alpha, int16_t beta, int16_t stand) {
+inline int16_t Searcher::fromStandPat(int16_t alpha, int16_t beta, int16_t stand) {
   if (stand >= alpha) {
     alpha = stand;
     if (stand >= beta) return beta;
@@ -32,7 +32,7 @@ inline int16_t Search::fromStandPat(int16_t alpha, int16_t beta, int16_t stand) 
 
 // Apart from the stand pat, so that a node that stands pat does not pay for
 // the registers the capture loop needs.
-int16_t Search::searchCaptures(int16_t alpha, int16_t beta, int16_t stand) {
+int16_t Searcher::searchCaptures(int16_t alpha, int16_t beta, int16_t stand) {
   ScoredMoves& moves = plyMoves[ply];
   genCapsInto(board, &ordering, ply, moves);
   if (moves.count == 0) return stand;

@@ -5,6 +5,8 @@
 #include <cassert>
 #include <vector>
 
+#include "search/helpers.h"
+
 Search* theSearch = nullptr;
 
 namespace {
@@ -21,24 +23,29 @@ void blankMove(Move& m) {
 }
 }  // namespace
 
-Search::Search() : repeatStack(kInitialRepeatSlots, 0), repeatRoom(kInitialRepeatSlots) {
+Searcher::Searcher(bool helper) : repeatStack(kInitialRepeatSlots, 0), repeatRoom(kInitialRepeatSlots), helper_(helper) {
   board = new BitBoard();
   plyMoves = new ScoredMoves[kMaxPly];
   board->initBoard();
   board->HashCode();
   for (auto& row : pv)
     for (Move& m : row) blankMove(m);
-  gameMoves = new MoveList();
   clearHistory();
 }
 
-Search::~Search() {
+Searcher::~Searcher() {
   delete board;
   delete[] plyMoves;
+}
+
+Search::Search() : Searcher(false) { gameMoves = new MoveList(); }
+
+Search::~Search() {
+  delete helpers_;
   delete gameMoves;
 }
 
-void Search::clearHistory() {
+void Searcher::clearHistory() {
   int32_t* counters = &ordering.history[0][0];
   std::fill(counters, counters + sizeof ordering.history / sizeof counters[0], 0);
 }
@@ -87,7 +94,7 @@ bool Search::takeback(BitBoard* gameBoard) {
   return true;
 }
 
-void Search::pushRepeat(uint32_t key) {
+void Searcher::pushRepeat(uint32_t key) {
   // Against the size kept beside the stack: a vector's size is a subtraction
   // and a shift on every searched move.
   if (repeatCount >= repeatRoom) {
@@ -100,14 +107,14 @@ void Search::pushRepeat(uint32_t key) {
   repeatStack[repeatCount++] = key;
 }
 
-void Search::popRepeat() {
+void Searcher::popRepeat() {
   if (repeatCount > 0) --repeatCount;
 }
 
 // How often the current position occurred before, looking back over the
 // reversible stretch and one key beyond it; the scan ends once `enough`
 // are found. The lowest slot is found first, so that the loop has one bound.
-int Search::countRepetitions(int fifty, int enough) {
+int Searcher::countRepetitions(int fifty, int enough) {
   const int n = repeatCount;
   if (n == 0) return 0;
   const uint32_t top = repeatStack[n - 1];

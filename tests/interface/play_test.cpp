@@ -236,4 +236,38 @@ TEST(InterfacePlay, DepthBelowOneStillPlaysAMove) {
   }
 }
 
+// The xboard side with helpers, from -threads or "cores": moves legal and
+// one a search, "cores" stopping a ponder, analysis left by exit, and quit
+// during a parallel search.
+TEST(InterfaceThreads, XboardPlaysWithCoresAndThreads) {
+  for (const Lines& args : {Lines{"-threads", "4"}, Lines{}}) {
+    SCOPED_TRACE(args.empty() ? "cores 8" : "-threads 4");
+    Session s(args);
+    if (args.empty()) s.send("cores 8");
+    s.sendAll({"new", "sd 6", "e2e4"});
+    Lines out = s.untilMove();
+    ASSERT_FALSE(out.empty());
+    expectLegalReply(s, out.back());
+    // Pondering on a clock: "cores" stops it, the next move is searched with two.
+    s.sendAll({"new", "hard", "level 40 5 0", "time 1000", "d2d4"});
+    ASSERT_FALSE(s.untilMove().empty());
+    ASSERT_TRUE(s.engine.readUntil(isThinkingLine, kReplyMs)) << "no pondering after the move";
+    s.send("cores 2");
+    Lines moves = legalMoves(s);
+    ASSERT_FALSE(moves.empty());
+    s.send(moves.front());
+    out = s.untilMove();
+    ASSERT_FALSE(out.empty());
+    expectLegalReply(s, out.back());
+    s.sendAll({"cores 3", "analyze"});
+    ASSERT_TRUE(s.engine.readUntil(isThinkingLine, kReplyMs));
+    s.send("exit");
+    s.sync();
+    EXPECT_EQ(countIf(s.engine.transcript(), isMoveLine), 3u) << s.engine.transcriptText();
+    s.sendAll({"new", "level 0 10 0", "go", "quit"});
+    ASSERT_TRUE(s.engine.readToEof(kReplyMs));
+    EXPECT_EQ(s.engine.waitExit(kReplyMs), 0);
+  }
+}
+
 }  // namespace

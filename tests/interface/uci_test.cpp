@@ -194,6 +194,7 @@ TEST(InterfaceUci, HandshakeNamesTheEngineAndItsOptions) {
       "id name Quorvath 1.31",
       "id author the Quorvath developers",
       "option name Hash type spin default 2 min 1 max 4096",
+      "option name Threads type spin default 1 min 1 max 64",
       "option name Clear Hash type button",
       "option name Ponder type check default false",
       "option name OwnBook type check default true",
@@ -206,6 +207,7 @@ TEST(InterfaceUci, HandshakeNamesTheEngineAndItsOptions) {
   EXPECT_EQ(uci.handshake, expected);
   // The options are taken (names without case), bad ones named.
   uci.send("setoption name hash value 16");
+  uci.send("setoption name Threads value 3");
   uci.send("setoption name Clear Hash");
   uci.send("setoption name Move Overhead value 100");
   uci.send("setoption name OwnBook value false");
@@ -460,6 +462,45 @@ TEST(InterfaceUci, AnUnusableBookIsSaidInAnInfoString) {
       << uci.session.engine.transcriptText();
   EXPECT_TRUE(contains(lines, "info string Opening book " + odd +
                                   " ignored: its size (5 bytes) is not a multiple of 16"));
+}
+
+// Parallel searches of 2 to 8 threads: every go is answered once and
+// legally, stop, ponderhit and isready at any moment of them, the count and
+// the Hash changed between searches, and quit during one ends the run.
+TEST(InterfaceThreads, UciParallelSearchesAnswerEveryGoOnce) {
+  Uci uci;
+  std::mt19937 random(11);
+  const char* const gos[] = {"go depth 6", "go infinite", "go movetime 40", "go nodes 30000",
+                             "go ponder wtime 400 btime 400", "go wtime 300 btime 300"};
+  const char* const interrupts[] = {"stop", "isready", "ponderhit"};
+  const char* const positions[] = {"position startpos moves e2e4 c7c5", "position fen 7k/8/6K1/8/8/8/8/R7 w - - 0 1",
+                                   "position fen 7k/8/8/8/8/8/6q1/7K w - - 0 1",
+                                   "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"};
+  const char* const threads[] = {"2", "8", "4", "3"};
+  const char* const hashes[] = {"1", "16", "4", "2"};
+  for (int round = 0; round < 32; ++round) {
+    if (round % 4 == 0) {
+      // Only while idle: during a search setoption is refused.
+      uci.untilAllAnswered();
+      uci.send(std::string("setoption name Threads value ") + threads[round / 4 % 4]);
+      uci.send(std::string("setoption name Hash value ") + hashes[round / 8 % 4]);
+      EXPECT_EQ(countMatching(uci.sync(), "info string"), 0u);
+    }
+    uci.send(positions[random() % 4]);
+    uci.send(gos[random() % 6]);
+    for (int k = random() % 3; k > 0; --k) uci.send(interrupts[random() % 3]);
+    uci.send("stop");
+    if (round % 2) uci.untilAllAnswered();
+  }
+  uci.untilAllAnswered();
+  EXPECT_EQ(uci.bestmoves, uci.gos);
+  uci.send("position startpos");
+  uci.send("go infinite");
+  uci.send("quit");
+  auto lines = uci.session.engine.readToEof(kReplyMs);
+  ASSERT_TRUE(lines);
+  EXPECT_EQ(std::count_if(lines->begin(), lines->end(), isBestmove), 1);
+  EXPECT_EQ(uci.session.engine.waitExit(kReplyMs), 0);
 }
 
 }  // namespace
