@@ -158,7 +158,7 @@ void Hash::Insert(BitBoard* board, int8_t depthLeft, int16_t score, uint8_t sear
   e.enPassant = board->enPassantSquare;
   e.bound = bound;
   slot.store(e);
-  stale[i].store(0, std::memory_order_relaxed);
+  freshen(i);
 }
 
 ProbeResult Hash::Probe(BitBoard* board, uint8_t searchColor, int ply, int remaining, int16_t& alpha,
@@ -167,7 +167,7 @@ ProbeResult Hash::Probe(BitBoard* board, uint8_t searchColor, int ply, int remai
   const uint32_t i = board->hashKey & (uint32_t)mask;
   const HashEntry e = table[i].load();
   if (!entryMatches(e, *board, searchColor)) return result;
-  stale[i].store(0, std::memory_order_relaxed);
+  freshen(i);
 
   // No cut-off at the root or its replies: those need a searched move and
   // score, and a repetition there must be seen.

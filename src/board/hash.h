@@ -162,6 +162,11 @@ class Hash {
  private:
   bool allocate(int32_t mask);
   void release();
+  // Marks an entry of this search; written only when it was stale, so that
+  // threads probing the same entries do not take its line from each other.
+  void freshen(uint32_t i) {
+    if (stale[i].load(std::memory_order_relaxed) != 0) stale[i].store(0, std::memory_order_relaxed);
+  }
 };
 
 // The one Hash of the program.
