@@ -259,17 +259,18 @@ class UciSession:
 
     def step_go(self):
         kind = self.rng.choice(["limit"] * 6 + ["infinite", "ponder"])
+        early = []
         if kind == "limit":
             self.e.send("go " + self.rng.choice(UCI_LIMITS))
-        elif kind == "infinite":
-            self.e.send("go infinite")
-            self.ready()
-            self.e.send("stop")
         else:
-            self.e.send("go ponder " + self.rng.choice(["movetime 20", "wtime 300 btime 300", "depth 2"]))
-            self.ready()
-            self.e.send(self.rng.choice(["stop", "ponderhit"]))
-        self.check_search(self.e.until(lambda l: l.startswith("bestmove ")))
+            # Searches that wait: nothing but their info before the end.
+            if kind == "infinite":
+                self.e.send("go infinite")
+            else:
+                self.e.send("go ponder " + self.rng.choice(["movetime 20", "wtime 300 btime 300", "depth 2"]))
+            early = self.ready()
+            self.e.send("stop" if kind == "infinite" else self.rng.choice(["stop", "ponderhit"]))
+        self.check_search(early + self.e.until(lambda l: l.startswith("bestmove ")))
         said = self.ready()
         check(not any(l.startswith("bestmove") for l in said), "a second bestmove: %r" % said)
 
