@@ -5,9 +5,7 @@
 set -uo pipefail
 quorvath=$1
 source_dir=$2
-library="$source_dir/../shared/clients/python-chess"
-[[ -d $library/chess ]] || { echo "python-chess not found at $library: skipped"; exit 77; }
-command -v python3 >/dev/null || { echo "python3 not installed: skipped"; exit 77; }
+source "$source_dir/tests/scripts/lib/python_chess.sh"
 # A slower build waits longer for each answer and plays no more sessions.
 FUZZ_TIMEOUT=$((30 * ${QUORVATH_WAIT_SCALE:-1})) PYTHONPATH="$library" \
   exec python3 "$source_dir/tools/session_fuzz.py" "$quorvath" 1000 7 60
