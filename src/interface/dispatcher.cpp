@@ -276,6 +276,22 @@ bool ownMoveSearchRunning() {
   return theSearch->thinking && !theSearch->pondering && !theSearch->analyzing;
 }
 
+// A search under "sd" alone has no clock to end it: one that outlasts this
+// grace at the end of input plays what it has found.
+constexpr int kEndOfInputGraceMillis = 5000;
+
+void finishOwnMoveSearch() {
+  const int64_t start = nowMillis();
+  while (ownMoveSearchRunning()) {
+    if (theSearch->thinkMode == FIXED_DEPTH && nowMillis() - start > kEndOfInputGraceMillis) {
+      // The iteration it is in counts as its last, so its move is played.
+      theSearch->maxDepth = 1;
+      theSearch->stopRequest = true;
+    }
+    pause10ms();
+  }
+}
+
 }  // namespace
 
 bool InterfaceX::dispatch(char* word) {
@@ -318,7 +334,7 @@ void InterfaceX::inputLoop() {
   }
   // End of input: let a search for the engine's own move finish and print
   // its move, then end as "quit" does.
-  while (ownMoveSearchRunning()) pause10ms();
+  finishOwnMoveSearch();
   quitEngine(*this);
 }
 

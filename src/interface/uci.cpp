@@ -218,6 +218,8 @@ const char* const kGoWords[] = {"infinite", "ponder", "searchmoves", "wtime", "b
 GoRequest parseGo(const Words& words, uint8_t side) {
   GoRequest r;
   std::string ignored;
+  // A limit word whose number is missing or no number.
+  bool badLimit = false;
   bool otherClock = false;
   for (size_t i = 1; i < words.size(); ++i) {
     const std::string& w = words[i];
@@ -237,6 +239,7 @@ GoRequest parseGo(const Words& words, uint8_t side) {
     const bool known = std::any_of(std::begin(kGoWords) + 3, std::end(kGoWords), [&](const char* g) { return w == g; });
     if (!known || i + 1 >= words.size() || !parseNumber(words[i + 1], value)) {
       ignored += " " + w;
+      badLimit = badLimit || known;
       continue;
     }
     ++i;
@@ -253,11 +256,16 @@ GoRequest parseGo(const Words& words, uint8_t side) {
     else r.mate = value;
   }
   if (!ignored.empty()) infoString("go ignored:" + ignored);
-  if (otherClock && !r.clockLeft) {
-    // Only the other side's clock: a short search rather than one that waits.
-    infoString("no clock given for the side to move: searching " + std::to_string(kNoClockMillis) + " ms");
+  const bool limitLeft = r.clockLeft || r.moveTime || r.depth || r.nodes || r.mate || r.infinite || r.ponder;
+  if (!limitLeft && (otherClock || badLimit)) {
+    // The GUI meant a limit it did not give in a form that can be used: a
+    // short search rather than one that waits for a stop.
+    infoString(std::string(otherClock ? "no clock given for the side to move" : "no usable limit") + ": searching " +
+               std::to_string(kNoClockMillis) + " ms");
     r.moveTime = kNoClockMillis;
   }
+  if (r.clockLeft && *r.clockLeft <= 0)
+    infoString("the clock of the side to move is at " + std::to_string(*r.clockLeft) + " ms: answering at once");
   return r;
 }
 

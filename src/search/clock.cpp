@@ -76,7 +76,8 @@ constexpr int64_t kLargestShareDivisor = 2;
 MoveTime uciMoveTime(const UciClock& c) {
   const int64_t overhead = std::clamp<int64_t>(c.overhead, 0, INT32_MAX);
   const int64_t increment = std::clamp<int64_t>(c.increment, 0, INT32_MAX);
-  const int64_t available = std::min<int64_t>(c.timeLeft, INT32_MAX) - overhead;
+  // Clamped at both ends: the lowest clock less the overhead would overflow.
+  const int64_t available = std::clamp<int64_t>(c.timeLeft, INT32_MIN, INT32_MAX) - overhead;
   if (available <= 0) return {};
   const int64_t moves = c.movesToGo > 0 ? std::min(c.movesToGo, kHorizonMoves) : kHorizonMoves;
   const int64_t kept = std::min(moves, kOverheadMoves) - 1;

@@ -248,7 +248,7 @@ const SessionCase kSessions[] = {
      {"position startpos", "go nodes 99999999999999999999 movetime 30",
       "go wtime 99999999999 btime 1 winc 99999999999 movestogo 99999999999 movetime 20", "go depth 0"},
      1},
-    {"negative clock", {"position startpos", "go wtime -500 btime 1000"}, 0},
+    {"negative clock", {"position startpos", "go wtime -500 btime 1000"}, 1},
     {"unknown words", {"joho isready", "position startpos", "go depth 2 searchmoves e2e4 d2d4 fast"}, 2},
     {"unsupported mate", {"position fen 7k/8/6K1/8/8/8/8/R7 w - - 0 1", "go mate 1"}, 1},
     {"stop and ponderhit with nothing running", {"stop", "ponderhit", "position startpos", "go depth 1", "stop"}, 1},

@@ -5,7 +5,5 @@
 set -euo pipefail
 quorvath=$1
 source_dir=$2
-library="$source_dir/../shared/clients/python-chess"
-[[ -d $library/chess ]] || { echo "python-chess not found at $library: skipped"; exit 77; }
-command -v python3 >/dev/null || { echo "python3 not installed: skipped"; exit 77; }
+source "$source_dir/tests/scripts/lib/python_chess.sh"
 PYTHONPATH="$library" exec python3 "$source_dir/tests/scripts/python_chess_client.py" "$quorvath"

@@ -117,7 +117,8 @@ TEST(UciMoveTime, GamesNeverRunOutAndSpendTheIncrement) {
 TEST(UciMoveTime, StaysWithinTheClockAfterTheOverhead) {
   // Tiny, empty, overdrawn and ordinary clocks: the search always has time
   // to answer after this move's overhead, and the soft limit comes first.
-  for (int64_t left : {-5, 0, 5, 31, 50, 300, 2000, 60000})
+  for (int64_t left : {INT64_MIN, int64_t{-5}, int64_t{0}, int64_t{5}, int64_t{31}, int64_t{50}, int64_t{300},
+                       int64_t{2000}, int64_t{60000}})
     for (int64_t increment : {0, 10, 100, 1000})
       for (int64_t movesToGo : {0, 1, 2, 40})
         for (int64_t overhead : {0, 30, 1000})
@@ -133,7 +134,7 @@ TEST(UciMoveTime, StaysWithinTheClockAfterTheOverhead) {
                          " to go, overhead " + std::to_string(overhead));
             EXPECT_GE(t.softMillis, 0);
             EXPECT_LE(t.softMillis, t.hardMillis);
-            EXPECT_LE(t.hardMillis, std::max<int64_t>((left - overhead) / 2, 0));
+            EXPECT_LE(t.hardMillis, std::max<int64_t>(left / 2 - overhead / 2, 0));
             EXPECT_EQ(uciMoveBudget(c), t.hardMillis);
           }
 }
