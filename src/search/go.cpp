@@ -138,8 +138,7 @@ bool Searcher::RootFilter::allows(const Move& m) const {
          std::none_of(excluded.begin(), excluded.end(), named);
 }
 
-void Search::Go(Move* result, BitBoard* gameBoard, const SearchLimits& limits, SearchListener* listener) {
-  result->Clear();
+void Search::startSearch(BitBoard* gameBoard, const SearchLimits& limits) {
   depth = 0;
   clock.startFrom(limits.startMillis);
   *board = *gameBoard;
@@ -153,15 +152,31 @@ void Search::Go(Move* result, BitBoard* gameBoard, const SearchLimits& limits, S
   rootFilter.only = limits.rootMoves;
   rootFilter.excluded.clear();
   rootFiltered = !rootFilter.only.empty();
-  const int lineCount = limits.lines > 1 ? std::min(limits.lines, rootChoices(*this)) : 1;
-
-  const int lastDepth = std::clamp(limits.depth, 1, kDeepestIteration);
   ply = 0;
   clock.timeUp = false;
   abortSearch = false;
   stopGraceOver = !limits.answerAlways;
   searchFinished = false;
   nodes = 0;
+}
+
+// A first iteration cut off by a limit leaves the best root move found so
+// far (or the first legal one), so that a move comes in time; one stopped
+// leaves none, unless the front end always answers. Never an empty move once
+// an iteration has completed: the move would be played when the clock or
+// the depth limit ends the search.
+void Search::settleResult(Move* result, bool completedOne, const SearchLimits& limits) {
+  const bool limitEnded = clock.timeUp || (nodeLimit > 0 && nodes >= nodeLimit);
+  if (!completedOne && (limitEnded || limits.answerAlways)) *result = pv[0][0];
+  if (result->from == 0 && (completedOne || limitEnded || limits.answerAlways)) firstLegalMove(*this, board, result);
+  rootFiltered = false;
+}
+
+void Search::Go(Move* result, BitBoard* gameBoard, const SearchLimits& limits, SearchListener* listener) {
+  result->Clear();
+  startSearch(gameBoard, limits);
+  const int lineCount = limits.lines > 1 ? std::min(limits.lines, rootChoices(*this)) : 1;
+  const int lastDepth = std::clamp(limits.depth, 1, kDeepestIteration);
   int16_t score = 0, bestScore = 0;
   int16_t windowAlpha = 0, windowBeta = 0;
   bool completedOne = false;
@@ -203,18 +218,7 @@ void Search::Go(Move* result, BitBoard* gameBoard, const SearchLimits& limits, S
     }
   }
   if (helpersRunning_ > 0) helpers_->stop();
-  // A first iteration cut off by a limit leaves the best root move found so
-  // far (or the first legal one), so that a move comes in time; one stopped
-  // leaves none, unless the front end always answers.
-  const bool limitEnded = clock.timeUp || (nodeLimit > 0 && nodes >= nodeLimit);
-  if (!completedOne && (limitEnded || limits.answerAlways)) {
-    *result = pv[0][0];
-    if (result->from == 0) firstLegalMove(*this, board, result);
-  }
-  // Never an empty move once an iteration has completed: the move would be
-  // played when the clock or the depth limit ends the search.
-  if (completedOne && result->from == 0) firstLegalMove(*this, board, result);
-  rootFiltered = false;
+  settleResult(result, completedOne, limits);
 
   if (!ponderEnabled) {
     if (score > stopScoreHigh)

@@ -279,6 +279,10 @@ class Search final : public Searcher {
   // Searches the game board as the request asks; the listener (if any)
   // hears of every completed iteration and of the end.
   void Go(Move* result, BitBoard* gameBoard, const SearchLimits& limits, SearchListener* listener = nullptr);
+  // Go's steps: the root, the limits and the counters set up; the move
+  // returned when no iteration, or one without a best move, completed.
+  void startSearch(BitBoard* gameBoard, const SearchLimits& limits);
+  void settleResult(Move* result, bool completedOne, const SearchLimits& limits);
   GameEnd gameEnd(MoveList* legalMoves, BitBoard* gameBoard);
   // The searched moves of all the threads of the last (or the running)
   // search: the main thread's alone with one thread.
