@@ -2,9 +2,9 @@
 """Engine-against-engine matches over UCI or xboard through python-chess,
 several games at a time, on an honest clock, with a summary and a PGN.
 
-  tools/match.py --engine SPEC --engine SPEC (--tc TC | --depth N) [options]
+  tools/match.py --engine ENGINE --engine ENGINE (--tc TC | --depth N) [options]
 
-SPEC is comma-separated key=value fields (quote a value that has a comma):
+ENGINE is comma-separated key=value fields (quote a value that has a comma):
   name=q4              the name in the summary and the PGN (default e1, e2)
   cmd="build/quorvath" the command line (split like a shell does)
   proto=uci|xboard     the protocol (default uci)
@@ -63,10 +63,10 @@ class UsageError(Exception):
 
 # --- engines, clocks and openings ------------------------------------------
 
-def split_fields(spec):
+def split_fields(entry):
     """Splits at commas outside quotes and drops the quotes."""
     fields, current, quote = [], "", None
-    for c in spec:
+    for c in entry:
         if quote:
             if c == quote:
                 quote = None
@@ -80,7 +80,7 @@ def split_fields(spec):
         else:
             current += c
     if quote:
-        raise UsageError("unclosed quote in %r" % spec)
+        raise UsageError("unclosed quote in %r" % entry)
     fields.append(current)
     return [f for f in fields if f]
 
@@ -115,11 +115,11 @@ def cpu_slots(text, slots):
     return [",".join(map(str, cores[i * size:(i + 1) * size])) for i in range(slots)]
 
 
-class EngineSpec:
-    def __init__(self, spec, default_name):
+class EngineEntry:
+    def __init__(self, entry, default_name):
         self.name, self.cmd, self.proto, self.cpus, self.dir = default_name, None, "uci", "", None
         self.options = {}
-        for field in split_fields(spec):
+        for field in split_fields(entry):
             key, sep, value = field.partition("=")
             if not sep:
                 raise UsageError("engine field %r is not key=value" % field)
@@ -299,14 +299,14 @@ def xboard_protocol():
     return Protocol
 
 
-async def start_engine(spec, cpus, timeout):
-    protocol = chess.engine.UciProtocol if spec.proto == "uci" else xboard_protocol()
+async def start_engine(entry, cpus, timeout):
+    protocol = chess.engine.UciProtocol if entry.proto == "uci" else xboard_protocol()
     transport, engine = await asyncio.wait_for(
-        protocol.popen(spec.command(cpus), cwd=spec.dir, stderr=asyncio.subprocess.DEVNULL), timeout)
+        protocol.popen(entry.command(cpus), cwd=entry.dir, stderr=asyncio.subprocess.DEVNULL), timeout)
     try:
         await asyncio.wait_for(engine.initialize(), timeout)
-        if spec.options:
-            await asyncio.wait_for(engine.configure(spec.options), timeout)
+        if entry.options:
+            await asyncio.wait_for(engine.configure(entry.options), timeout)
     except BaseException:
         transport.kill()
         transport.close()
@@ -335,8 +335,8 @@ def fault_kind(error):
     return ERROR, "protocol error: %s" % error
 
 
-async def play_game(game, specs, cpus, opening, args):
-    """Plays one game; specs and cpus by colour (True white)."""
+async def play_game(game, entries, cpus, opening, args):
+    """Plays one game; entries and cpus by colour (True white)."""
     board = chess.Board()
     for move in opening:
         board.push_uci(move)
@@ -344,10 +344,10 @@ async def play_game(game, specs, cpus, opening, args):
     try:
         for colour in (chess.WHITE, chess.BLACK):
             try:
-                engines[colour] = await start_engine(specs[colour], cpus[colour], args.timeout)
+                engines[colour] = await start_engine(entries[colour], cpus[colour], args.timeout)
             except (asyncio.TimeoutError, chess.engine.EngineError, OSError) as error:
-                game.finish("0-1" if colour else "1-0", "%s did not start" % specs[colour].name,
-                            CRASH, specs[colour].name)
+                game.finish("0-1" if colour else "1-0", "%s did not start" % entries[colour].name,
+                            CRASH, entries[colour].name)
                 return
         clocks = {c: Clock(args.tc) for c in (chess.WHITE, chess.BLACK)} if args.tc else None
         while True:
@@ -362,7 +362,7 @@ async def play_game(game, specs, cpus, opening, args):
             if board.ply() >= args.move_cap:
                 game.finish("1/2-1/2", "move cap of %d plies" % args.move_cap)
                 return
-            side, mover = board.turn, specs[board.turn]
+            side, mover = board.turn, entries[board.turn]
             loss = "0-1" if side else "1-0"
             if clocks:
                 limit = chess.engine.Limit(white_clock=max(0.0, clocks[True].left),
@@ -428,28 +428,28 @@ def add_comment(node, text):
         node.comment = (node.comment + " " + text).strip()
 
 
-async def run_match(args, specs, openings):
+async def run_match(args, entries, openings):
     slots = asyncio.Queue()
     for slot in range(args.concurrency):
         slots.put_nowait(slot)
-    pinning = [cpu_slots(spec.cpus, args.concurrency) for spec in specs]
-    for spec, cpus in zip(specs, pinning):
+    pinning = [cpu_slots(entry.cpus, args.concurrency) for entry in entries]
+    for entry, cpus in zip(entries, pinning):
         # A wrong command or option is a mistake of the match, not a game lost.
         try:
-            await stop_engine(*await start_engine(spec, cpus[0], args.timeout), args.timeout)
+            await stop_engine(*await start_engine(entry, cpus[0], args.timeout), args.timeout)
         except (asyncio.TimeoutError, chess.engine.EngineError, OSError) as error:
-            raise UsageError("engine %s does not start: %s" % (spec.name, error or "no answer")) from None
+            raise UsageError("engine %s does not start: %s" % (entry.name, error or "no answer")) from None
     games = []
 
     async def one(number):
         opening_name, opening = openings[(number - 1) // 2 % len(openings)]
         first_white = number % 2 == 1
-        white, black = (specs[0], specs[1]) if first_white else (specs[1], specs[0])
+        white, black = (entries[0], entries[1]) if first_white else (entries[1], entries[0])
         game = Game(number, opening_name, white.name, black.name)
         games.append(game)
         slot = await slots.get()
         try:
-            cpus = {True: pinning[specs.index(white)][slot], False: pinning[specs.index(black)][slot]}
+            cpus = {True: pinning[entries.index(white)][slot], False: pinning[entries.index(black)][slot]}
             await play_game(game, {True: white, False: black}, cpus, opening, args)
         finally:
             slots.put_nowait(slot)
@@ -501,18 +501,18 @@ def main(argv):
     try:
         args = parse_args(argv)
         args.tc = TimeControl(args.tc) if args.tc else None
-        specs = [EngineSpec(text, "e%d" % (i + 1)) for i, text in enumerate(args.engine)]
-        if specs[0].name == specs[1].name:
-            specs[1].name += "'"
-        for spec in specs:
-            cpu_slots(spec.cpus, args.concurrency)
+        entries = [EngineEntry(text, "e%d" % (i + 1)) for i, text in enumerate(args.engine)]
+        if entries[0].name == entries[1].name:
+            entries[1].name += "'"
+        for entry in entries:
+            cpu_slots(entry.cpus, args.concurrency)
         openings = read_openings(args.openings) if args.openings else default_openings()
         load_chess(args.python_chess)
-        games = asyncio.run(run_match(args, specs, openings))
+        games = asyncio.run(run_match(args, entries, openings))
     except (UsageError, OSError) as error:
         print("match.py: %s" % error, file=sys.stderr)
         return 2
-    print("\n".join(summary(games, specs[0].name, specs[1].name, args.games)))
+    print("\n".join(summary(games, entries[0].name, entries[1].name, args.games)))
     if args.pgn:
         print("PGN: %s" % args.pgn)
     return 0 if all(g.result != "*" for g in games) else 1

@@ -13,18 +13,18 @@ import match  # noqa: E402
 
 class EngineFields(unittest.TestCase):
     def test_fields_options_and_quoted_values(self):
-        spec = match.EngineSpec('name=q4,cmd=build/quorvath,proto=uci,opt.Threads=4,'
+        entry = match.EngineEntry('name=q4,cmd=build/quorvath,proto=uci,opt.Threads=4,'
                                 'opt.OwnBook=false,cpus=0-3', "e1")
-        self.assertEqual((spec.name, spec.proto, spec.cpus), ("q4", "uci", "0-3"))
-        self.assertEqual(spec.options, {"Threads": "4", "OwnBook": "false"})
-        fairy = match.EngineSpec('name=fairy,cmd=setarch -R /usr/games/fairymax,proto=xboard,cpus="4,5"', "e2")
+        self.assertEqual((entry.name, entry.proto, entry.cpus), ("q4", "uci", "0-3"))
+        self.assertEqual(entry.options, {"Threads": "4", "OwnBook": "false"})
+        fairy = match.EngineEntry('name=fairy,cmd=setarch -R /usr/games/fairymax,proto=xboard,cpus="4,5"', "e2")
         self.assertEqual(fairy.command("4,5"), ["taskset", "-c", "4,5", "setarch", "-R", "/usr/games/fairymax"])
-        self.assertEqual(match.EngineSpec("cmd=./e", "e2").command(None), ["./e"])
+        self.assertEqual(match.EngineEntry("cmd=./e", "e2").command(None), ["./e"])
 
     def test_mistakes_are_named(self):
         for text in ("name=x", "cmd=e,proto=cecp", "cmd=e,colour=white", "cmd=e,threads", 'cmd="e'):
             with self.subTest(text=text), self.assertRaises(match.UsageError):
-                match.EngineSpec(text, "e1")
+                match.EngineEntry(text, "e1")
 
     def test_cpus_by_slot(self):
         table = [
