@@ -334,6 +334,15 @@ TEST(InterfaceUci, InfiniteAndPonderWaitForStopOrPonderhitEvenAfterAMate) {
   uci.untilAllAnswered();
 }
 
+// A position, a go, up to two of stop, isready and ponderhit, then stop.
+void sendRandomRound(Uci& uci, std::mt19937& random, const char* const (&positions)[4], const char* const (&gos)[6]) {
+  const char* const interrupts[] = {"stop", "isready", "ponderhit"};
+  uci.send(positions[random() % 4]);
+  uci.send(gos[random() % 6]);
+  for (int k = random() % 3; k > 0; --k) uci.send(interrupts[random() % 3]);
+  uci.send("stop");
+}
+
 // Commands arriving at any moment of a search: each go is answered once,
 // each isready at once, and nothing else is printed.
 TEST(InterfaceUciRace, StopIsreadyAndPonderhitAtAnyMoment) {
@@ -341,15 +350,11 @@ TEST(InterfaceUciRace, StopIsreadyAndPonderhitAtAnyMoment) {
   std::mt19937 random(27);
   const char* const gos[] = {"go infinite", "go ponder wtime 500 btime 500", "go movetime 5", "go depth 3",
                              "go nodes 2000", "go wtime 50 btime 50"};
-  const char* const interrupts[] = {"stop", "isready", "ponderhit"};
   const char* const positions[] = {"position startpos", "position startpos moves e2e4",
                                    "position fen 7k/8/6K1/8/8/8/8/R7 w - - 0 1",
                                    "position fen 7k/8/8/8/8/8/6q1/7K w - - 0 1"};
   for (int round = 0; round < 40; ++round) {
-    uci.send(positions[random() % 4]);
-    uci.send(gos[random() % 6]);
-    for (int k = random() % 3; k > 0; --k) uci.send(interrupts[random() % 3]);
-    uci.send("stop");
+    sendRandomRound(uci, random, positions, gos);
     if (round % 8 == 7) uci.untilAllAnswered();
   }
   uci.untilAllAnswered();
@@ -472,7 +477,6 @@ TEST(InterfaceThreads, UciParallelSearchesAnswerEveryGoOnce) {
   std::mt19937 random(11);
   const char* const gos[] = {"go depth 6", "go infinite", "go movetime 40", "go nodes 30000",
                              "go ponder wtime 400 btime 400", "go wtime 300 btime 300"};
-  const char* const interrupts[] = {"stop", "isready", "ponderhit"};
   const char* const positions[] = {"position startpos moves e2e4 c7c5", "position fen 7k/8/6K1/8/8/8/8/R7 w - - 0 1",
                                    "position fen 7k/8/8/8/8/8/6q1/7K w - - 0 1",
                                    "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"};
@@ -486,10 +490,7 @@ TEST(InterfaceThreads, UciParallelSearchesAnswerEveryGoOnce) {
       uci.send(std::string("setoption name Hash value ") + hashes[round / 8 % 4]);
       EXPECT_EQ(countMatching(uci.sync(), "info string"), 0u);
     }
-    uci.send(positions[random() % 4]);
-    uci.send(gos[random() % 6]);
-    for (int k = random() % 3; k > 0; --k) uci.send(interrupts[random() % 3]);
-    uci.send("stop");
+    sendRandomRound(uci, random, positions, gos);
     if (round % 2) uci.untilAllAnswered();
   }
   uci.untilAllAnswered();
